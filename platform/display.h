@@ -1,0 +1,40 @@
+// The seam between the OS operations and a display backend. A backend shows the
+// window model, reports raw user input, and runs the file requester; turning input
+// into window messages is the OS layer's job, common to every backend.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window_model.h"
+
+struct DisplayEvent {
+  enum class Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, CloseWindow };
+  Type type = Type::MouseMove;
+  int x = 0, y = 0;         // inner-area pixels (mouse events)
+  int rawCode = 0;          // keyboard raw code (key events)
+  int character = -1;       // the character a KeyDown maps to, or -1
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Size of the screen windows open on; false when there is no screen.
+  virtual bool ScreenSize(int& width, int& height) = 0;
+  // Opens the one window as the model describes; false when it cannot.
+  virtual bool OpenWindow(const WindowModel& model) = 0;
+  virtual void CloseWindow() = 0;
+  // The model changed: show it.
+  virtual void ModelChanged(const WindowModel& model) = 0;
+  // Lets `milliseconds` pass (a backend without real time may return at once)
+  // and appends the user input that came meanwhile.
+  virtual void Pause(int milliseconds, std::vector<DisplayEvent>& events) = 0;
+  // Runs a file requester; true with the chosen file's full path.
+  virtual bool RequestFile(const std::string& title, bool patterns, std::string& path) = 0;
+};
+
+// The backend in use. The start-up picks one (display_select.cpp); a test or the
+// scripted runner installs its own before the program runs.
+Display& ActiveDisplay();
+void InstallDisplay(std::unique_ptr<Display> display);
