@@ -33,4 +33,5 @@ struct WindowModel {
   std::vector<ModelText> texts;       // drawn since the last clear, in order
   int pressedGadgetId = 0;  // a button held down by the select button, 0 for none
   uint64_t generation = 0;  // grows with every change
+  uint64_t refreshCount = 0;  // grows with every RefreshGList: a page attached and drawn
 };
