@@ -64,6 +64,9 @@ struct FuncsState {
 // The one state record of the program; all zeros at start.
 extern FuncsState P;
 
+// Trace switch: 0, and nothing in the program sets it; guards a few trace lines.
+extern int32_t debug;
+
 // Reads a hexadecimal text: a leading '-' and then a '$' are skipped, every
 // character outside 0-9, a-f, A-F is passed over, arithmetic wraps at 32 bits.
 int32_t hex2dec(const char* text);
@@ -80,3 +83,7 @@ CallEntry* AddCall(const char* offsetText, const char* targetName, FuncEntry* ca
 
 // Turns the slot after the last function into the end marker and prints "Readed:".
 void EndFuncs(const char* offsetText);
+
+// Releases both tables where they exist and clears the references and capacities,
+// so a second call finds nothing left to release.
+void FreeFuncs();

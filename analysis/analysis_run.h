@@ -1,0 +1,32 @@
+// The analysis run: opens a listing, has a listing reader fill P's tables, works
+// out sizes, statistics, call targets and counts, and prints the report.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// The listing reader ReadFuncs uses; ReadFuncsObjdump unless a caller (the report
+// command's --68k option) puts ReadFuncsAdis in its place before ReadASM.
+extern int32_t (*listingReader)(FILE* file);
+
+// Prints the banner "<Tamberlisk: path >", opens the file (a volume name such as
+// "RAM:" is resolved first) and runs ReadFuncs on it. A file that cannot be opened
+// prints "Cant open file !!" and gives 0. Returns ReadFuncs' result.
+int32_t ReadASM(const char* path);
+
+// Reads the open listing with listingReader, then completes the tables:
+// - size of each function = next entry's offset - its offset (the end marker
+//   closes the last one), with total, minimum, maximum, average (0 without
+//   functions) and the largest stack figures;
+// - each call entry resolves to the first function in table order, other than
+//   its caller, whose name equals its target name (then callCount / calledCount
+//   grow), or else is a branch of its caller (target = caller, branchCount grows);
+// - repeated calls merge: the first entry of a caller with a given target holds
+//   in nbCalls the number of that caller's entries with that target, later ones
+//   hold 0, every branch holds 1.
+// Resolution and merging take linear time through name and target indexes.
+// Then prints the report. Returns 1, or 0 (tables released) when reading failed.
+int32_t ReadFuncs(FILE* file);
+
+// 1 when both names are equal (same length, same characters), else 0.
+int32_t SameName(const char* a, const char* b);

@@ -1,0 +1,36 @@
+// Fast line input for the listing readers: reads a listing in large blocks and hands
+// out the same pieces that fgets with a 512-byte buffer would give.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+// Splits an open file into lines of at most 511 characters: a piece ends after a
+// newline or after 511 characters, whichever comes first, and a last piece may lack
+// its newline. A piece that holds a NUL byte is seen up to that byte, as every C
+// string function would see the fgets buffer. Read errors end the input.
+class LineReader {
+ public:
+  static constexpr size_t kLineLimit = 511;
+
+  explicit LineReader(FILE* file);
+
+  // Next piece: `line` points at its first character (not NUL-terminated; valid
+  // until the next call), `length` is its length up to the first NUL.
+  // Returns false at the end of the file.
+  bool Next(const char*& line, size_t& length);
+
+  // Goes back to the start of the file for another pass.
+  void Rewind();
+
+ private:
+  void Refill();
+
+  FILE* file_;
+  std::vector<char> buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool eof_ = false;
+  bool hasNul_ = false;  // the unread part of the buffer holds a NUL byte
+};

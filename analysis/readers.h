@@ -1,0 +1,74 @@
+// The two listing readers and their text tests.
+//
+// Reader contract: a reader takes an open listing file positioned at its start,
+// counts function lines and symbol (call) lines in a first pass, calls AllocFuncs,
+// adds the entries with AddFunc / AddCall in listing order in a second pass, closes
+// the table with EndFuncs and returns 1; it returns 0 at once when AllocFuncs fails.
+// Both passes judge every line alike, so "Found" and "Readed" always agree for a
+// file that does not change while it is read, and the second pass never adds more
+// entries than were counted (it stops adding at the capacities should the file
+// change under it).
+//
+// Lines are the pieces fgets(buffer, 512, file) gives: a line longer than 511
+// characters is read as several lines, and a NUL byte ends a line's text. Tokens
+// are split at C white space. Lines that name a symbol or address the stack before
+// the first function line belong to no function and are dropped in both passes.
+// Names (function names, call target names) are taken from the whole token and
+// then cut to 255 characters; every other token keeps the first characters that
+// fit its buffer (39 for offsets, mnemonics and operands).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Index of the first `ch` in text, or -1 when there is none or the text is
+// missing or empty.
+int32_t ContainChar(const char* text, char ch);
+
+// --- PowerPC listings as GNU objdump -d prints them -------------------------------
+
+// Reads a PowerPC objdump listing into P's tables.
+int32_t ReadFuncsObjdump(FILE* file);
+
+// 1 when the line's second token begins with '<' (a function line such as
+// "00100200 <main>:"), else 0.
+int32_t IsFuncPPC(const char* line);
+
+// 1 when the character just before the line end (the second-to-last character)
+// is '>', else 0.
+int32_t IsCallPPC(const char* line);
+
+// The displacement in front of the first "(r1)" of text, read as the listing writes
+// it (decimal unless marked with '$' or "0x", sign dropped), or 0 without "(r1)".
+// So -64(r1) gives 64.
+int32_t GetStackPPC(const char* text);
+
+// --- 68k listings: assembly source with labels, the address after '$' at the end ---
+
+// Reads a 68k listing into P's tables. Only lines of 41 characters or more (the
+// line end counted) are examined; both passes cut the operand token at its first
+// comma, so they judge every line alike. The offset text is empty until a line
+// with a '$' has been examined.
+int32_t ReadFuncsAdis(FILE* file);
+
+// 1 when the line's first character is '_', else 0.
+int32_t IsFunc68k(const char* line);
+
+// 1 when the text begins with '_' or 'L', else 0.
+int16_t IsLabel68k(const char* text);
+
+// 1 when text begins with prefix (an empty prefix always matches), else 0.
+int32_t StartWithName(const char* text, const char* prefix);
+
+// 1 when the mnemonic does not begin with CLR, TST, LEA, PEA or DC. and the operand
+// holds no ',' and begins with '_' or 'L', else 0.
+int32_t IsCall68k(const char* mnemonic, const char* operand);
+
+// Cuts off the line's last character and, when the line holds a '$', copies the
+// text from its last '$' to the new end into offsetText (a 40-byte buffer; at most
+// 39 characters are kept). Without a '$' offsetText keeps what it held.
+void GetOffset68k(char* line, char* offsetText);
+
+// The displacement in front of the first "(A5)" of text, read as GetStackPPC reads
+// it (-$8(A5) gives 8, $20(A5) 32, -16(A5) 16), or 0 without "(A5)".
+int32_t GetStack68k(const char* text);

@@ -1,0 +1,57 @@
+// Option handling of the report command over the analysis run.
+#include "tools/report_command.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "analysis/analysis_run.h"
+#include "analysis/funcs.h"
+#include "analysis/readers.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: tamberlisk-report [--68k] LISTING\n"
+    "Reads LISTING (a PowerPC listing as objdump -d prints it, or with --68k a 68k\n"
+    "assembly listing), analyses it and prints the report to standard output.\n";
+
+int UsageError(const char* message, const char* detail) {
+  std::fprintf(stderr, "tamberlisk-report: %s%s\n%s", message, detail, kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int RunReportCommand(int argc, char** argv) {
+  bool adis = false;
+  const char* listing = nullptr;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (!optionsEnded && std::strcmp(arg, "--68k") == 0) {
+      adis = true;
+    } else if (!optionsEnded && std::strcmp(arg, "--") == 0) {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
+      return UsageError("unknown option ", arg);
+    } else if (listing == nullptr) {
+      listing = arg;
+    } else {
+      return UsageError("more than one listing: ", arg);
+    }
+  }
+  if (listing == nullptr) return UsageError("no listing given", "");
+
+  // A large output buffer: the report of a big listing runs to millions of lines.
+  static char outputBuffer[1 << 20];
+  std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+  if (adis) listingReader = ReadFuncsAdis;
+  int32_t ok = ReadASM(listing);
+  std::fflush(stdout);
+  FreeFuncs();
+  return ok == 1 ? 0 : 1;
+}

@@ -1,0 +1,9 @@
+// The report command: runs the listing analysis on a file and prints its console
+// output, for scripts and end-to-end checks.
+#pragma once
+
+// tamberlisk-report [--68k] LISTING
+// Exit status: 0 when the analysis succeeded, 1 when it failed (the listing could
+// not be opened or its tables not allocated), 2 for a usage error. --help prints
+// the usage to standard output and exits 0.
+int RunReportCommand(int argc, char** argv);
