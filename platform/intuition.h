@@ -68,6 +68,17 @@ constexpr ULONG WFLG_REPORTMOUSE = 0x00000200;
 constexpr ULONG WFLG_GIMMEZEROZERO = 0x00000400;
 constexpr ULONG WFLG_ACTIVATE = 0x00001000;
 constexpr ULONG WFLG_RMBTRAP = 0x00010000;
+// Set from the boolean window tags (values of this layer's own).
+constexpr ULONG WFLG_DRAGBAR = 0x01000000;
+constexpr ULONG WFLG_CLOSEGADGET = 0x02000000;
+constexpr ULONG WFLG_BACKDROP = 0x04000000;
+constexpr ULONG WFLG_BORDERLESS = 0x08000000;
+
+// Code of an IDCMP_MOUSEBUTTONS message (values of this layer's own).
+constexpr UWORD SELECTDOWN = 0x0001;
+constexpr UWORD SELECTUP = 0x0081;
+// A key release arrives as IDCMP_RAWKEY with the key's raw code plus this.
+constexpr UWORD IECODE_UP_PREFIX = 0x0080;
 
 // Window tags (values of this layer's own).
 constexpr Tag WA_Dummy = TAG_USER + 0x51000;

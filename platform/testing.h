@@ -22,4 +22,10 @@ void PlatformFailLibrary(const std::string& name);        // OpenLibrary of that
 void PlatformFailInterface(const std::string& libName);   // GetInterface on that library fails
 void PlatformFailWindow();                                // OpenWindowTagList fails
 void PlatformFailGadget(int nth);                         // the nth CreateGadgetA from now (1-based) fails
+void PlatformFailAslRequest();                            // AllocAslRequest fails
 void PlatformResetFaults();
+
+// Back to the state before the program ran: every window, gadget, visual
+// information and requester freed, every opening and interface forgotten, no
+// faults. The display stays installed.
+void PlatformResetState();

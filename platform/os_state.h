@@ -1,0 +1,86 @@
+// The one state object behind the OS operations: open counts of the libraries,
+// the window and its port, gadget and requester bookkeeping, and test faults.
+// Internal to platform/; the front end never includes it.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/asl.h"
+#include "platform/display.h"
+#include "platform/intuition.h"
+#include "platform/window_model.h"
+
+struct MsgPort {
+  std::deque<std::unique_ptr<IntuiMessage>> queue;  // delivered, not yet taken
+};
+
+namespace platform {
+
+// The window with the records its fields point to.
+struct WindowRecord {
+  Window window{};
+  RastPort rastPort{};
+  MsgPort port;
+};
+
+// A file requester with the texts its fields point to.
+struct FileRequesterRecord {
+  FileRequester request{};
+  std::string file;
+  std::string drawer;
+};
+
+// Visual information: an opaque token for the front end.
+struct VisualInfoRecord {
+  Screen* screen;
+};
+
+struct Faults {
+  std::set<std::string> libraries;
+  std::set<std::string> interfaces;
+  bool window = false;
+  bool aslRequest = false;
+  std::set<unsigned long> gadgetCalls;  // numbers of CreateGadgetA calls that fail
+};
+
+struct OsState {
+  int screenLocks = 0;
+  std::unordered_set<VisualInfoRecord*> visualInfos;
+  std::unique_ptr<WindowRecord> window;      // the one window, null while none is open
+  std::unordered_set<Gadget*> gadgets;       // every gadget made and not yet freed
+  std::unordered_set<FileRequesterRecord*> aslRequests;
+  std::vector<std::unique_ptr<IntuiMessage>> messagesOut;  // taken, not yet replied
+  unsigned long gadgetCalls = 0;             // CreateGadgetA calls so far
+  Faults faults;
+  WindowModel model;
+  // Input state of the window: the gadget the select button went down on.
+  Gadget* pressedGadget = nullptr;
+  int pointerX = 0, pointerY = 0;
+};
+
+OsState& Os();
+
+// The window when `window` is the open one, else null.
+WindowRecord* OpenWindowRecord(const Window* window);
+// The window's attached gadgets in list order (a broken or cyclic chain ends
+// at the first gadget that is not a live one or that comes round again).
+std::vector<Gadget*> AttachedGadgets(const WindowRecord& record);
+// Rebuilds the model's gadget list from the window's attached list.
+void SyncModelGadgets();
+// Counts a change of the model and shows it.
+void ModelChanged();
+// Turns one raw input event into the window's messages (input.cpp).
+void HandleDisplayEvent(const DisplayEvent& event);
+// Drops what the window's port holds and forgets the input state.
+void ForgetWindowInput();
+
+// Library open counts and interface references (exec.cpp).
+void ResetLibraries();
+void HeldLibraries(std::vector<std::string>& libraries, std::vector<std::string>& interfaces);
+
+}  // namespace platform
