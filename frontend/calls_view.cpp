@@ -1,0 +1,134 @@
+// The calls view: one function's title, its callees on the right and its
+// callers on the left, found through an index of qualifying call entries.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "analysis/report.h"
+#include "frontend/frontend.h"
+
+namespace {
+
+// For every function, the call entries that qualify for its two columns, in
+// call-table order: entries it makes (callees) and entries made to it (callers).
+// A qualifying entry is no branch and holds a nonzero merged count. The tables
+// are read-only after the analysis, so the index is built once per table.
+struct CallsIndex {
+  const FuncEntry* funcs = nullptr;
+  const CallEntry* calls = nullptr;
+  int32_t numFuncs = -1;
+  int32_t numCalls = -1;
+  std::vector<int32_t> calleeStart, callerStart;  // numFuncs + 1 offsets each
+  std::vector<int32_t> callees, callers;          // call-entry numbers
+};
+
+CallsIndex callsIndex;
+
+// Function number behind a table reference, or -1 when it points elsewhere.
+int32_t FuncNumber(const FuncEntry* f) {
+  if (f < P.funcs || f >= P.funcs + P.numFuncs) return -1;
+  return static_cast<int32_t>(f - P.funcs);
+}
+
+bool Qualifies(const CallEntry& e) { return e.isBranch == 0 && e.nbCalls != 0; }
+
+// Counting sort of the qualifying entries by function: each function's run
+// keeps table order.
+void FillRuns(std::vector<int32_t>& start, std::vector<int32_t>& entries, bool byCaller) {
+  const int32_t nf = P.numFuncs;
+  start.assign(static_cast<std::size_t>(nf) + 1, 0);
+  for (int32_t i = 0; i < P.numCalls; ++i) {
+    const CallEntry& e = P.calls[i];
+    const int32_t f = Qualifies(e) ? FuncNumber(byCaller ? e.caller : e.target) : -1;
+    if (f >= 0) ++start[f + 1];
+  }
+  for (int32_t f = 0; f < nf; ++f) start[f + 1] += start[f];
+  entries.assign(static_cast<std::size_t>(start[nf]), 0);
+  std::vector<int32_t> next(start.begin(), start.end() - 1);
+  for (int32_t i = 0; i < P.numCalls; ++i) {
+    const CallEntry& e = P.calls[i];
+    const int32_t f = Qualifies(e) ? FuncNumber(byCaller ? e.caller : e.target) : -1;
+    if (f >= 0) entries[next[f]++] = i;
+  }
+}
+
+const CallsIndex& CurrentCallsIndex() {
+  CallsIndex& x = callsIndex;
+  if (x.funcs != P.funcs || x.calls != P.calls || x.numFuncs != P.numFuncs || x.numCalls != P.numCalls) {
+    FillRuns(x.calleeStart, x.callees, true);
+    FillRuns(x.callerStart, x.callers, false);
+    x.funcs = P.funcs;
+    x.calls = P.calls;
+    x.numFuncs = P.numFuncs;
+    x.numCalls = P.numCalls;
+  }
+  return x;
+}
+
+// One column: skips the first firstCall entries of the run, then shows the
+// next ones while the column has room (y up to winhigh - 40).
+void BuildColumn(const int32_t* run, int32_t runLength, bool calleeColumn, WORD x, UWORD width,
+                 int32_t& index) {
+  ULONG y = 52;
+  for (int32_t n = P.firstCall < 0 ? 0 : P.firstCall; n < runLength && y <= winhigh - 40; ++n, y += 20) {
+    CallEntry& e = P.calls[run[n]];
+    const FuncEntry& other = calleeColumn ? *e.target : *e.caller;
+    if (calleeColumn) {
+      std::snprintf(e.label, sizeof e.label, "-%ld-> %.240s", static_cast<long>(e.nbCalls), other.name);
+    } else {
+      std::snprintf(e.label, sizeof e.label, "%.240s -%ld->", other.name, static_cast<long>(e.nbCalls));
+    }
+    ResizeName(e.label, 20);
+    button2funcnum[index] = other.num;
+    SetButton(index, x, static_cast<WORD>(y), static_cast<WORD>(width), 20, e.label);
+    ++index;
+  }
+}
+
+// P.title = "name (size bytes)Stack:stack"; a name too long for the 255
+// characters is cut so that the figures still show.
+void WriteTitle(const FuncEntry& f) {
+  char figures[64];
+  const int tail = std::snprintf(figures, sizeof figures, " (%ld bytes)Stack:%ld", static_cast<long>(f.size),
+                                 static_cast<long>(f.stack));
+  const std::size_t room = sizeof P.title - 1 - static_cast<std::size_t>(tail);
+  const std::size_t nameLength = std::min(strnlen(f.name, sizeof f.name), room);
+  std::memcpy(P.title, f.name, nameLength);
+  std::memcpy(P.title + nameLength, figures, static_cast<std::size_t>(tail) + 1);
+}
+
+}  // namespace
+
+void ForgetCallsIndex() { callsIndex = CallsIndex{}; }
+
+void DoFuncCalls() {
+  if (debug) std::printf("DoFuncCalls\n");
+  glist = nullptr;
+  gad = IGadTools->CreateContext(&glist);
+  DoFuncsMenus();
+
+  const UWORD T = static_cast<UWORD>(winlarge / 3);
+  if (P.curFunc < 0 || P.curFunc >= P.numFuncs) {  // no such function: the header alone
+    IIntuition->AddGList(window, glist, 0, -1, nullptr);
+    IIntuition->RefreshGList(glist, window, nullptr, -1);
+    return;
+  }
+  FuncEntry& f = P.funcs[P.curFunc];
+  WriteTitle(f);
+  button2funcnum[P.firstGadget] = f.num;
+  SetButton(P.firstGadget, static_cast<WORD>(T - 18), 32, static_cast<WORD>(T + 40), 20, P.title);
+
+  int32_t index = P.firstGadget + 1;
+  if (P.numCalls != 0) {
+    const CallsIndex& x = CurrentCallsIndex();
+    const int32_t c = P.curFunc;
+    BuildColumn(x.callees.data() + x.calleeStart[c], x.calleeStart[c + 1] - x.calleeStart[c], true,
+                static_cast<WORD>(2 * T + 2), T, index);
+    BuildColumn(x.callers.data() + x.callerStart[c], x.callerStart[c + 1] - x.callerStart[c], false, 2, T,
+                index);
+  }
+
+  IIntuition->AddGList(window, glist, 0, -1, nullptr);
+  IIntuition->RefreshGList(glist, window, nullptr, -1);
+}

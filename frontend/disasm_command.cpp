@@ -1,0 +1,53 @@
+// The disassembler's command line and its run, shared by the program's launch
+// and the report command.
+#include "frontend/disasm_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "analysis/funcs.h"
+#include "platform/dos.h"
+
+int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path) {
+  std::string line = "objdump -d \"";
+  for (const char* c = path; *c != '\0'; ++c) {
+    if (*c == '"' || *c == '*') line += '*';
+    line += *c;
+  }
+  line += "\" >";
+  line += kListingPath;
+  if (dstSize == 0) return 0;
+  if (line.size() >= dstSize) {
+    dst[0] = '\0';
+    return 0;
+  }
+  line.copy(dst, line.size());
+  dst[line.size()] = '\0';
+  return 1;
+}
+
+int32_t RunDisasm(const char* path) {
+  char command[kCommandSize];
+  if (!BuildDisasmCommand(command, sizeof command, path)) {
+    std::printf("Path too long !!\n");
+    return 0;
+  }
+  if (debug) std::printf("SystemTags <%s>\n", command);
+  std::printf("DISASSEMBLING, PLEASE WAIT ...\n");
+  // objdump's own messages share the console with ours: keep the order.
+  std::fflush(stdout);
+  const LONG status = IDOS->SystemTags(command,
+                                       NP_Name, "Disassembling:",
+                                       SYS_Asynch, FALSE,
+                                       NP_CloseError, TRUE,
+                                       TAG_DONE);
+  if (status == -1) {
+    std::printf("Cant run objdump !!\n");
+    return 0;
+  }
+  if (status != 0) {
+    std::printf("Cant disassemble, objdump failed !!\n");
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,148 @@
+// The program driver: one run from the window's opening to its closing, the
+// event loop that turns gadget numbers and keys into view changes, and the
+// program body shared by the real entry point and the scripted runner.
+#include <cstdio>
+
+#include "analysis/analysis_run.h"
+#include "frontend/frontend.h"
+
+namespace {
+
+// Sort key of header check box number 7 to 14.
+int16_t SortKeyOfBox(int32_t n) {
+  static constexpr char kKeys[] = {'P', 'p', 'B', 'C', 'c', 'S', 'N', 'O'};
+  return static_cast<int16_t>(kKeys[n - 7]);
+}
+
+// Applies a paging button (1 to 6) to a scroll index, then clamps it within
+// 0 and max(0, count - page).
+void PageAndClamp(int32_t n, int32_t& first, int32_t page, int32_t count) {
+  switch (n) {
+    case 6: first = 0; break;
+    case 5: first -= page; break;
+    case 4: first -= 1; break;
+    case 3: first += 1; break;
+    case 2: first += page; break;
+    case 1: first = count - page; break;
+    default: break;
+  }
+  if (first > count - page) first = count - page;
+  if (first < 0) first = 0;
+}
+
+// Takes the shown page down: detached, freed, and the window cleared.
+void TakePageDown() {
+  IIntuition->RemoveGList(window, glist, -1);
+  IGadTools->FreeGadgets(glist);
+  glist = nullptr;
+  gad = nullptr;
+  window->FirstGadget = nullptr;
+  IGraphics->SetRast(window->RPort, 0);
+}
+
+}  // namespace
+
+void MyWindowManager() {
+  P.gadgetId = 0;
+  UWORD keyCode = 0;
+  while (IntuiMessage* msg = IGadTools->GT_GetIMsg(window->UserPort)) {
+    switch (msg->Class) {
+      case IDCMP_GADGETUP:
+        P.gadgetId = static_cast<const Gadget*>(msg->IAddress)->GadgetID;
+        break;
+      case IDCMP_GADGETDOWN:
+        P.gadgetId = 0;
+        break;
+      case IDCMP_CLOSEWINDOW:
+        P.quit = 1;
+        break;
+      case IDCMP_RAWKEY:
+      case IDCMP_VANILLAKEY:
+        keyCode = msg->Code;
+        break;
+      default:
+        break;
+    }
+    // The drain's key code stays and acts again after every later message.
+    switch (keyCode) {
+      case 27: case 81: case 113: P.quit = 1; break;
+      case 76: P.gadgetId = 9; break;   // as the "Branch" check box
+      case 77: P.gadgetId = 8; break;   // as the "Stack" check box
+      default: break;
+    }
+    IGadTools->GT_ReplyIMsg(msg);
+  }
+}
+
+void EventLoopPass() {
+  IDOS->Delay(2);
+  MyWindowManager();
+  const int32_t n = P.gadgetId;
+  if (n == 0) return;
+  TakePageDown();
+
+  if (n >= 7 && n <= 14) P.mode = 'L';
+  if (P.quit == 0 && n > 14 && n <= kGadgetSlots) {
+    P.mode = 'C';
+    P.curFunc = button2funcnum[n - 1];
+  }
+  if (n >= 7 && n <= 14) {
+    P.sorted = 0;
+    P.sortKey = SortKeyOfBox(n);
+  }
+
+  char text[256];
+  if (P.mode == 'L') {
+    PageAndClamp(n, P.firstFunc, P.funcsPerPage, P.numFuncs);
+    std::snprintf(text, sizeof text, "Function %ld/%ld", static_cast<long>(P.firstFunc),
+                  static_cast<long>(P.numFuncs));
+    OSDrawText(2, static_cast<WORD>(winhigh - 20), text);
+    DoFuncsList();
+  }
+  if (P.mode == 'C') {
+    PageAndClamp(n, P.firstCall, P.callsPerPage, P.numCalls);
+    std::snprintf(text, sizeof text, "Call %ld/%ld", static_cast<long>(P.firstCall),
+                  static_cast<long>(P.numCalls));
+    OSDrawText(2, static_cast<WORD>(winhigh - 20), text);
+    DoFuncCalls();
+  }
+}
+
+int32_t AmigaGui() {
+  if (!MyOpenWin("Tamberlisk", static_cast<UWORD>(winlarge), static_cast<UWORD>(winhigh))) {
+    MyCloseWin();
+    return 0;
+  }
+  const DisasmOutcome launch = DoDisasm();
+  if (launch != DisasmOutcome::Done) {
+    MyCloseWin();
+    return launch == DisasmOutcome::Cancelled ? 1 : 0;
+  }
+  if (!ReadASM(P.fileName)) {
+    MyCloseWin();
+    return 0;
+  }
+
+  P.sorted = 0;
+  P.sortKey = 'O';
+  P.firstGadget = 14;
+  P.funcsPerPage = 10;
+  P.firstFunc = 0;
+  P.callsPerPage = 10;
+  P.firstCall = 0;
+  P.quit = 0;
+  P.mode = 'L';
+  DoFuncsList();
+
+  while (P.quit == 0) EventLoopPass();
+  MyCloseWin();
+  return 1;
+}
+
+int TamberliskMain(int /*argc*/, char** /*argv*/) {
+  const int32_t ok = AmigaGui();
+  ForgetCallsIndex();
+  FreeFuncs();
+  std::fflush(stdout);
+  return ok ? 0 : 1;
+}

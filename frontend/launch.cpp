@@ -1,0 +1,42 @@
+// The disassembler launch: the file requester, then objdump on the chosen
+// executable into the listing file that the analysis reads.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frontend/frontend.h"
+
+int32_t OSFileRequester(char* dst, std::size_t dstSize, CONST_STRPTR title) {
+  APTR request = IAsl->AllocAslRequest(ASL_FileRequest, nullptr);
+  if (!request) return kFileNone;
+  int32_t outcome = kFileNone;
+  if (IAsl->AslRequestTags(request, ASLFR_TitleText, title, ASLFR_DoPatterns, TRUE, TAG_DONE)) {
+    const auto* fr = static_cast<const FileRequester*>(request);
+    std::string path = fr->fr_Drawer ? fr->fr_Drawer : "";
+    if (!path.empty() && path.back() != ':') path += '/';
+    path += fr->fr_File ? fr->fr_File : "";
+    if (path.size() < dstSize) {
+      path.copy(dst, path.size());
+      dst[path.size()] = '\0';
+      outcome = kFileChosen;
+    } else {
+      outcome = kFileTooLong;
+    }
+  }
+  IAsl->FreeAslRequest(request);
+  return outcome;
+}
+
+DisasmOutcome DoDisasm() {
+  char path[kPathSize] = "";
+  const int32_t chosen = OSFileRequester(path, sizeof path, "File to dissasemble");
+  DisasmOutcome outcome = DisasmOutcome::Cancelled;
+  if (chosen == kFileTooLong) {
+    std::printf("Path too long !!\n");
+    outcome = DisasmOutcome::Failed;
+  } else if (chosen == kFileChosen) {
+    outcome = RunDisasm(path) ? DisasmOutcome::Done : DisasmOutcome::Failed;
+  }
+  std::snprintf(P.fileName, sizeof P.fileName, "%s", kListingPath);
+  return outcome;
+}
