@@ -1,0 +1,76 @@
+// Shared set-up of the platform tests: a fresh headless display and a clean OS
+// layer for every test, and the interfaces opened as the program opens them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/asl.h"
+#include "platform/dos.h"
+#include "platform/exec.h"
+#include "platform/gadtools.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless_display.h"
+#include "platform/intuition.h"
+#include "platform/testing.h"
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatformResetState();
+    display = &InstallHeadlessDisplay();
+  }
+  void TearDown() override { PlatformResetState(); }
+
+  // Opens the four libraries and their interfaces; fails the test when one is missing.
+  void OpenInterfaces() {
+    intuitionBase = IExec->OpenLibrary("intuition.library", 0);
+    graphicsBase = IExec->OpenLibrary("graphics.library", 0);
+    gadToolsBase = IExec->OpenLibrary("gadtools.library", 37);
+    aslBase = IExec->OpenLibrary("asl.library", 37);
+    ASSERT_TRUE(intuitionBase && graphicsBase && gadToolsBase && aslBase);
+    intuition = static_cast<IntuitionIFace*>(IExec->GetInterface(intuitionBase, "main", 1, nullptr));
+    graphics = static_cast<GraphicsIFace*>(IExec->GetInterface(graphicsBase, "main", 1, nullptr));
+    gadTools = static_cast<GadToolsIFace*>(IExec->GetInterface(gadToolsBase, "main", 1, nullptr));
+    asl = static_cast<AslIFace*>(IExec->GetInterface(aslBase, "main", 1, nullptr));
+    ASSERT_TRUE(intuition && graphics && gadTools && asl);
+  }
+
+  // The program's window: inner 800 x 600 with every class it asks for.
+  Window* OpenProgramWindow(LONG left = 0, LONG top = 0, ULONG idcmp = 0x200678) {
+    return intuition->OpenWindowTags(nullptr, WA_Activate, TRUE, WA_InnerWidth, 800, WA_InnerHeight, 600,
+                                     WA_Left, left, WA_Top, top, WA_Title, "Tamberlisk", WA_DragBar, TRUE,
+                                     WA_CloseGadget, TRUE, WA_GimmeZeroZero, TRUE, WA_Backdrop, FALSE,
+                                     WA_Borderless, FALSE, WA_IDCMP, idcmp, WA_Flags, 0x11640, TAG_DONE);
+  }
+
+  Gadget* Button(Gadget* previous, UWORD id, WORD x, WORD y, WORD w, WORD h, CONST_STRPTR text) {
+    NewGadget ng{x, y, w, h, text, nullptr, id, 0, nullptr, nullptr};
+    return gadTools->CreateGadget(BUTTON_KIND, previous, &ng, TAG_DONE);
+  }
+
+  Gadget* CheckBox(Gadget* previous, UWORD id, WORD x, WORD y, CONST_STRPTR text, LONG checked) {
+    NewGadget ng{x, y, 20, 20, text, nullptr, id, 0, nullptr, nullptr};
+    return gadTools->CreateGadget(CHECKBOX_KIND, previous, &ng, GT_Underscore, '_', GTCB_Scaled, TRUE,
+                                  GTCB_Checked, checked, TAG_DONE);
+  }
+
+  // Every message waiting in the port, replied at once.
+  std::vector<IntuiMessage> Drain(Window* w) {
+    std::vector<IntuiMessage> messages;
+    while (IntuiMessage* m = gadTools->GT_GetIMsg(w->UserPort)) {
+      messages.push_back(*m);
+      gadTools->GT_ReplyIMsg(m);
+    }
+    return messages;
+  }
+
+  HeadlessDisplay* display = nullptr;
+  Library* intuitionBase = nullptr;
+  Library* graphicsBase = nullptr;
+  Library* gadToolsBase = nullptr;
+  Library* aslBase = nullptr;
+  IntuitionIFace* intuition = nullptr;
+  GraphicsIFace* graphics = nullptr;
+  GadToolsIFace* gadTools = nullptr;
+  AslIFace* asl = nullptr;
+};

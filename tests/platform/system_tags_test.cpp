@@ -1,0 +1,213 @@
+// Running command lines: arguments arrive unchanged whatever they hold, no
+// shell ever runs, redirections land where their paths say (RAM: included),
+// and a command that cannot run fails with a message.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/volume.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The command line's quoting of one word.
+std::string Quote(const std::string& word) {
+  std::string quoted = "\"";
+  for (char c : word) {
+    if (c == '"' || c == '*') quoted += '*';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> SplitRecord(const std::string& record) {
+  std::vector<std::string> args;
+  std::string current;
+  for (char c : record) {
+    if (c == '\0') {
+      args.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  return args;
+}
+
+class SystemTagsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tamberlisk-systemtags-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    fs::create_directory(dir + "/run");
+    fs::permissions(dir + "/run", fs::perms::owner_all);
+    SaveEnv("XDG_RUNTIME_DIR");
+    SaveEnv("PATH");
+    SaveEnv("RECORD_ARGS_EXIT");
+    SaveEnv("RECORD_ARGS_COPY_INPUT");
+    setenv("XDG_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+    unsetenv("RECORD_ARGS_EXIT");
+    unsetenv("RECORD_ARGS_COPY_INPUT");
+  }
+  void TearDown() override {
+    for (auto& [name, value] : saved) {
+      if (value.first) {
+        setenv(name.c_str(), value.second.c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  void SaveEnv(const char* name) {
+    const char* value = std::getenv(name);
+    saved.emplace_back(name, std::make_pair(value != nullptr, value != nullptr ? value : ""));
+  }
+
+  static std::string RamFile(const std::string& name) {
+    std::string host, error;
+    EXPECT_TRUE(ResolveVolumePath(("RAM:" + name).c_str(), host, error)) << error;
+    return host;
+  }
+
+  LONG Run(const std::string& line) {
+    return IDOS->SystemTags(line.c_str(), NP_Name, "Disassembling:", SYS_Asynch, FALSE, NP_CloseError, TRUE,
+                            TAG_DONE);
+  }
+
+  // A shell-script stand-in in `subdir` that prints `text` and its arguments.
+  void WriteScript(const std::string& subdir, const std::string& name, const std::string& text) {
+    fs::create_directories(dir + "/" + subdir);
+    std::string path = dir + "/" + subdir + "/" + name;
+    std::ofstream(path) << "#!/bin/sh\necho " << text << " \"$@\"\n";
+    fs::permissions(path, fs::perms::owner_all);
+  }
+
+  std::string dir;
+  std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved;
+};
+
+const std::string kRecorder = RECORD_ARGS_PATH;
+
+TEST_F(SystemTagsTest, EveryPathArrivesAsOneUnchangedArgument) {
+  std::string pwned = dir + "/PWNED";
+  std::vector<std::string> args = {
+      "/path with blanks/prog",
+      "dq\"uo\"te",
+      "star*s**",
+      "*N*E not escapes",
+      "$(touch " + pwned + ")",
+      "`touch " + pwned + "`",
+      "a; touch " + pwned,
+      "line\nbreak",
+      "'single' & | < > >> \\back",
+      "",
+      "-d",
+  };
+  std::string line = Quote(kRecorder);
+  for (const std::string& a : args) line += " " + Quote(a);
+  line += " >RAM:args.out";
+  ASSERT_EQ(Run(line), 0);
+  EXPECT_EQ(SplitRecord(ReadFile(RamFile("args.out"))), args);
+  EXPECT_FALSE(fs::exists(pwned));
+}
+
+TEST_F(SystemTagsTest, OutputToRamLandsInTheRamDirectoryAndOverwrites) {
+  std::string listing = dir + "/run/tamberlisk-ram/dump.asm";
+  ASSERT_EQ(Run(kRecorder + " a-long-first-argument >RAM:dump.asm"), 0);
+  EXPECT_EQ(ReadFile(listing), std::string("a-long-first-argument") + '\0');
+  struct stat st {};
+  ASSERT_EQ(stat((dir + "/run/tamberlisk-ram").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  ASSERT_EQ(Run(kRecorder + " short >RAM:dump.asm"), 0);
+  EXPECT_EQ(ReadFile(listing), std::string("short") + '\0');
+
+  ASSERT_EQ(Run(kRecorder + " more >>RAM:dump.asm"), 0);
+  EXPECT_EQ(ReadFile(listing), std::string("short") + '\0' + "more" + '\0');
+}
+
+TEST_F(SystemTagsTest, HostPathsAndInputRedirection) {
+  std::string in = dir + "/in file.txt";
+  std::ofstream(in) << "from input";
+  setenv("RECORD_ARGS_COPY_INPUT", "1", 1);
+  std::string out = dir + "/out file";
+  ASSERT_EQ(Run(kRecorder + " x <" + Quote(in) + " > " + Quote(out)), 0);
+  EXPECT_EQ(ReadFile(out), std::string("x") + '\0' + "from input");
+}
+
+TEST_F(SystemTagsTest, ReturnsTheCommandsExitStatus) {
+  setenv("RECORD_ARGS_EXIT", "3", 1);
+  EXPECT_EQ(Run(kRecorder + " >" + Quote(dir + "/o")), 3);
+  setenv("RECORD_ARGS_EXIT", "0", 1);
+  EXPECT_EQ(Run(kRecorder + " >" + Quote(dir + "/o")), 0);
+}
+
+TEST_F(SystemTagsTest, CommandsThatCannotRunFailWithAMessage) {
+  std::string notExecutable = dir + "/plain.txt";
+  std::ofstream(notExecutable) << "text";
+  struct Case {
+    std::string line;
+    std::string message;  // part of what standard error shows
+  } cases[] = {
+      {"tamberlisk-no-such-command arg", "tamberlisk-no-such-command"},
+      {Quote(dir + "/missing/prog") + " arg", "missing/prog"},
+      {Quote(notExecutable), "plain.txt"},
+      {kRecorder + " >" + Quote(dir + "/no dir/out"), "no dir/out"},
+      {kRecorder + " <" + Quote(dir + "/no input"), "no input"},
+      {kRecorder + " \"unterminated", "quote"},
+      {kRecorder + " >", ">"},
+      {"   ", "command"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ::testing::internal::CaptureStderr();
+    LONG result = Run(c.line);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, -1);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_LT(err.size(), 200u);
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(IDOS->SystemTagList(nullptr, nullptr), -1);
+  EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
+}
+
+TEST_F(SystemTagsTest, ObjdumpIsThePowerPcOneWhereInstalled) {
+  WriteScript("plain", "objdump", "plain");
+  WriteScript("ppc", "powerpc-linux-gnu-objdump", "ppc");
+  WriteScript("plain", "other", "other");
+  std::string out = dir + "/out";
+  // The PowerPC objdump wins even after a plain one on PATH.
+  setenv("PATH", (dir + "/plain:" + dir + "/ppc:/usr/bin:/bin").c_str(), 1);
+  ASSERT_EQ(Run("objdump -d " + Quote("/a b") + " >" + Quote(out)), 0);
+  EXPECT_EQ(ReadFile(out), "ppc -d /a b\n");
+  // Only objdump is mapped; other names are looked up as they are.
+  ASSERT_EQ(Run("other x >" + Quote(out)), 0);
+  EXPECT_EQ(ReadFile(out), "other x\n");
+
+  setenv("PATH", (dir + "/plain").c_str(), 1);
+  ASSERT_EQ(Run("objdump -d f >" + Quote(out)), 0);
+  EXPECT_EQ(ReadFile(out), "plain -d f\n");
+}
+
+}  // namespace
