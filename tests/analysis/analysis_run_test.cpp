@@ -1,0 +1,146 @@
+// The analysis run: sizes, statistics, call resolution, merging, the report's
+// display texts and the opening of the listing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "analysis/analysis_run.h"
+#include "analysis/funcs.h"
+#include "analysis/readers.h"
+#include "platform/volume.h"
+#include "tests/analysis/capture_stdout.h"
+
+namespace {
+
+std::string Func(const char* address, const char* name) {
+  return std::string("00") + address + " <" + name + ">:\n";
+}
+std::string Call(const char* address, const char* target) {
+  return std::string("  ") + address + ":\t48 00 00 01 \tbl      100000 <" + target + ">\n";
+}
+std::string Op(const char* address, const char* operand) {
+  return std::string("  ") + address + ":\t94 21 ff c0 \tstw     " + operand + "\n";
+}
+
+// Cheap invariants of every finished analysis.
+void ExpectInvariants() {
+  long called = 0, calls = 0;
+  for (int32_t i = 0; i < P.numFuncs; ++i) {
+    called += P.funcs[i].calledCount;
+    calls += P.funcs[i].callCount;
+    long merged = 0;
+    for (int32_t k = 0; k < P.numCalls; ++k) {
+      if (P.calls[k].caller == &P.funcs[i] && !P.calls[k].isBranch) merged += P.calls[k].nbCalls;
+    }
+    EXPECT_EQ(merged, P.funcs[i].callCount) << P.funcs[i].name;
+  }
+  EXPECT_EQ(called, calls);
+}
+
+TEST(AnalysisRun, SizesResolutionAndMerging) {
+  std::string text = Func("100200", "first") + Call("100204", "leaf") + Call("100208", "other") +
+                     Call("10020c", "leaf") + Call("100210", "leaf") + Call("100214", "first+0x8") +
+                     Call("100218", "puts@plt") + Op("10021c", "r0,20(r1)") +
+                     Func("100280", "leaf") + Op("100284", "r1,-48(r1)") +
+                     Func("100290", "other") + Call("100294", "other") + Call("100298", "leaf") +
+                     Func("1002a0", "other") + Call("1002a4", "other") +
+                     "  1002fc:\t4e 80 00 20 \tblr\n";
+  std::string out;
+  ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump, &out), 1);
+  ASSERT_EQ(P.numFuncs, 4);
+  ASSERT_EQ(P.numCalls, 9);
+  const FuncEntry* f = P.funcs;
+  EXPECT_EQ(f[0].size, 128);
+  EXPECT_EQ(f[1].size, 16);
+  EXPECT_EQ(f[3].size, 0x1002fc + 4 - 0x1002a0);
+  // first: leaf three times around one call of other, an internal jump, an import
+  EXPECT_EQ(f[0].callCount, 4);
+  EXPECT_EQ(f[0].branchCount, 2);
+  EXPECT_EQ(f[1].calledCount, 4);
+  EXPECT_EQ(P.calls[0].nbCalls, 3);
+  EXPECT_EQ(P.calls[2].nbCalls, 0);
+  EXPECT_EQ(P.calls[3].nbCalls, 0);
+  EXPECT_EQ(P.calls[1].nbCalls, 1);
+  EXPECT_EQ(P.calls[4].target, &f[0]);  // its own name: a branch
+  EXPECT_EQ(P.calls[4].isBranch, 1);
+  EXPECT_EQ(P.calls[4].nbCalls, 1);
+  // two functions named other: each resolves its own name to the other one, and
+  // a call from elsewhere to the first of them
+  EXPECT_EQ(P.calls[6].target, &f[3]);
+  EXPECT_EQ(P.calls[8].target, &f[2]);
+  EXPECT_EQ(P.calls[1].target, &f[2]);
+  EXPECT_EQ(f[0].stack, 20);
+  EXPECT_EQ(f[1].stack, 48);
+  EXPECT_EQ(P.maxStack, 48);
+  EXPECT_EQ(P.maxSize, 128);
+  EXPECT_EQ(P.minSize, 16);
+  EXPECT_EQ(P.totalSize, 128 + 16 + 16 + 96);
+  EXPECT_EQ(P.avgSize, (128 + 16 + 16 + 96) / 4);
+  ExpectInvariants();
+  // the report's display texts
+  EXPECT_STREQ(f[0].listLabel, "[0] 00100200");
+  EXPECT_STREQ(f[0].colText[0], "128");
+  EXPECT_STREQ(f[0].colText[1], "4");
+  EXPECT_STREQ(f[1].colText[2], "4");
+  EXPECT_STREQ(f[0].colText[3], "2");
+  EXPECT_STREQ(f[0].colText[4], "20");
+  EXPECT_STREQ(f[0].colText[5], "0");
+  EXPECT_NE(out.find("Call 0 100204  1049092 Function first to leaf (nb calls 3)\n"), std::string::npos);
+  EXPECT_NE(out.find("Call 2 10020c  1049100 Function first to leaf (nb calls 0)\n"), std::string::npos);
+  EXPECT_EQ(out.find("Call 4 "), std::string::npos);  // branches are not listed
+  EXPECT_NE(out.find("Function 1 00100280 1049216 leaf 16 bytes called 4 call 0 branch 0 stack 48 (0)\n"),
+            std::string::npos);
+  ResetAnalysis();
+}
+
+TEST(AnalysisRun, LongOffsetTextsAreCutInTheLabel) {
+  std::string text = "0123456789abcdef0123456789 <f>:\n";
+  ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump), 1);
+  EXPECT_STREQ(P.funcs[0].listLabel, "[0] 0123456789abcde");
+  ResetAnalysis();
+}
+
+TEST(AnalysisRun, ReadASMReportsAFileItCannotOpen) {
+  ResetAnalysis();
+  int32_t result = 1;
+  std::string out = CaptureStdout([&] { result = ReadASM("/nonexistent/dump.asm"); });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(out, "<Tamberlisk: /nonexistent/dump.asm >\nCant open file !!\n");
+  out = CaptureStdout([&] { result = ReadASM("/"); });  // a directory is no listing
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(out, "<Tamberlisk: / >\nCant open file !!\n");
+}
+
+TEST(AnalysisRun, ReadASMOpensRamVolumePaths) {
+  std::string host, error;
+  ASSERT_TRUE(ResolveVolumePath("RAM:analysis-test.asm", host, error)) << error;
+  FILE* file = std::fopen(host.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("00100200 <main>:\n  100204:\t4e 80 00 20 \tblr\n", file);
+  std::fclose(file);
+  ResetAnalysis();
+  int32_t result = 0;
+  std::string out = CaptureStdout([&] { result = ReadASM("RAM:analysis-test.asm"); });
+  std::remove(host.c_str());
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(out.rfind("<Tamberlisk: RAM:analysis-test.asm >\nANALYZING ASSEMBLY CODE, PLEASE WAIT ...\n"
+                      "Found: 1 Functions, 0 Calls\n",
+                      0),
+            0u);
+  EXPECT_EQ(P.funcs[0].size, 8);
+  ResetAnalysis();
+}
+
+TEST(AnalysisRun, TheReaderChoiceSelectsThe68kReader) {
+  ResetAnalysis();
+  listingReader = ReadFuncsAdis;
+  FILE* file = OpenText("_main    JSR     _main" + std::string(30, ' ') + "$00001000\n");
+  std::string out = CaptureStdout([&] { ReadFuncs(file); });
+  std::fclose(file);
+  EXPECT_NE(out.find("Function 0 $00001000 4096 _main 4 bytes called 0 call 0 branch 1 stack 0 (0)\n"),
+            std::string::npos);
+  ResetAnalysis();
+}
+
+}  // namespace

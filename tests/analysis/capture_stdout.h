@@ -1,0 +1,21 @@
+// Test helpers: run the analysis on listing text held in memory and capture what it
+// prints on standard output.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Runs fn with standard output sent to a temporary file; returns what was written.
+std::string CaptureStdout(const std::function<void()>& fn);
+
+// An open temporary file holding text (NUL bytes included), positioned at its start.
+FILE* OpenText(const std::string& text);
+
+// Releases P's tables and returns P and the reader choice to their start state.
+void ResetAnalysis();
+
+// Resets, then runs ReadFuncs with `reader` on text; `output` receives the console
+// text. Returns ReadFuncs' result. The tables stay in P for inspection.
+int32_t AnalyseText(const std::string& text, int32_t (*reader)(FILE*), std::string* output = nullptr);

@@ -1,0 +1,88 @@
+// Golden reports: tamberlisk-report runs on each fixture listing and its whole
+// output and exit status must equal the reviewed expected file byte for byte.
+// TAMBERLISK_REGENERATE=1 rewrites the expected files instead (review the diff).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct GoldenCase {
+  const char* listing;   // relative to tests/analysis, as the banner prints it
+  bool adis;             // read with the 68k reader
+  const char* expected;  // relative to tests/analysis
+  int exitStatus;
+};
+
+const GoldenCase kCases[] = {
+    {"fixtures/calls.asm", false, "golden/calls.expected", 0},
+    {"fixtures/frames.asm", false, "golden/frames.expected", 0},
+    {"../../samples/callgraph.asm", false, "golden/callgraph.expected", 0},
+    {"golden/objdump_edges.asm", false, "golden/objdump_edges.expected", 0},
+    {"golden/long_names.asm", false, "golden/long_names.expected", 0},
+    {"golden/crlf.asm", false, "golden/crlf.expected", 0},
+    {"golden/empty.asm", false, "golden/empty.expected", 0},
+    {"golden/no_function.asm", false, "golden/no_function.expected", 0},
+    {"golden/missing.asm", false, "golden/missing.expected", 1},
+    {"golden/basic.68k", true, "golden/basic_68k.expected", 0},
+    {"golden/early.68k", true, "golden/early_68k.expected", 0},
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the report command in the test source folder; returns its output.
+std::string RunReport(const GoldenCase& c, int& status) {
+  std::string command = std::string("cd '") + TAMBERLISK_TEST_DIR + "' && '" + TAMBERLISK_REPORT + "'" +
+                        (c.adis ? " --68k" : "") + " '" + c.listing + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  if (pipe == nullptr) return output;
+  char block[65536];
+  size_t n;
+  while ((n = fread(block, 1, sizeof block, pipe)) > 0) output.append(block, n);
+  int raw = pclose(pipe);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return output;
+}
+
+class GoldenReport : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenReport, MatchesExpectedFile) {
+  const GoldenCase& c = GetParam();
+  int status = -1;
+  std::string output = RunReport(c, status);
+  std::string expectedPath = std::string(TAMBERLISK_TEST_DIR) + "/" + c.expected;
+  const char* regenerate = std::getenv("TAMBERLISK_REGENERATE");
+  if (regenerate != nullptr && regenerate[0] == '1') {
+    std::ofstream(expectedPath, std::ios::binary) << output;
+    GTEST_SKIP() << "rewrote " << expectedPath;
+  }
+  EXPECT_EQ(status, c.exitStatus);
+  std::string expected = ReadFile(expectedPath);
+  ASSERT_FALSE(expected.empty()) << "missing " << expectedPath;
+  EXPECT_TRUE(output == expected) << "report of " << c.listing << " differs from " << c.expected
+                                  << "\n--- got ---\n"
+                                  << output.substr(0, 4000);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
+  std::string name = info.param.expected;
+  name = name.substr(name.find('/') + 1);
+  name = name.substr(0, name.find('.'));
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenReport, ::testing::ValuesIn(kCases), CaseName);
+
+}  // namespace

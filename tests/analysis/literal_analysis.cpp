@@ -1,0 +1,344 @@
+// The literal reference analysis: every step done the plain way, quadratic where
+// the description of the analysis is, so the indexed library can be checked
+// against it.
+#include "tests/analysis/literal_analysis.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RefFunc {
+  char name[256];
+  char offsetText[20];
+  int32_t offset = 0;
+  int32_t size = 0, callCount = 0, calledCount = 0, branchCount = 0, stack = 0, stackR = 0;
+};
+
+struct RefCall {
+  int caller = -1;
+  char targetName[256];
+  char offsetText[20];
+  int32_t offset = 0;
+  int target = -1;
+  int32_t isBranch = 0;
+  int32_t nbCalls = 0;
+};
+
+struct RefTables {
+  std::vector<RefFunc> funcs;
+  std::vector<RefCall> calls;
+  std::string out;
+};
+
+void Print(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Print(std::string& out, const char* format, ...) {
+  char text[2048];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  out += text;
+}
+
+bool Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::vector<std::string> Tokens(const char* line, size_t most) {
+  std::vector<std::string> tokens;
+  const char* p = line;
+  while (tokens.size() < most) {
+    while (*p != '\0' && Space(*p)) ++p;
+    if (*p == '\0') break;
+    const char* start = p;
+    while (*p != '\0' && !Space(*p)) ++p;
+    tokens.emplace_back(start, p);
+  }
+  return tokens;
+}
+
+// strncpy-like: the first size - 1 characters and a NUL.
+void Put(char* buffer, size_t size, const std::string& text) {
+  size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+}
+
+int32_t Hex(const char* t) {
+  if (*t == '-') ++t;
+  if (*t == '$') ++t;
+  uint32_t r = 0;
+  for (; *t; ++t) {
+    if (*t >= '0' && *t <= '9') r = r * 16 + (*t - '0');
+    else if (*t >= 'a' && *t <= 'f') r = r * 16 + (*t - 'a' + 10);
+    else if (*t >= 'A' && *t <= 'F') r = r * 16 + (*t - 'A' + 10);
+  }
+  return (int32_t)r;
+}
+
+int32_t Displacement(std::string t) {
+  size_t i = 0;
+  if (i < t.size() && t[i] == '-') ++i;
+  uint32_t base = 10;
+  if (i < t.size() && t[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  uint32_t r = 0;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    if (c >= '0' && c <= '9') r = r * base + (c - '0');
+    else if (base == 16 && c >= 'a' && c <= 'f') r = r * 16 + (c - 'a' + 10);
+    else if (base == 16 && c >= 'A' && c <= 'F') r = r * 16 + (c - 'A' + 10);
+  }
+  return (int32_t)r;
+}
+
+int32_t StackIn(const char* part, const char* reg) {
+  const char* at = std::strstr(part, reg);
+  if (part[0] == '\0' || at == nullptr) return 0;
+  return Displacement(std::string(part, at));
+}
+
+// The operand split and stack step shared by both readers.
+void StackStep(RefTables& t, char* operand, const char* reg, int current) {
+  const char* comma = std::strchr(operand, ',');
+  if (comma == nullptr || comma == operand) return;
+  size_t k = comma - operand;
+  char left[40], right[40];
+  Put(right, sizeof right, std::string(comma + 1));
+  operand[k] = '\0';
+  Put(left, sizeof left, std::string(operand));
+  for (const char* part : {left, right}) {
+    uint32_t v = (uint32_t)StackIn(part, reg);
+    if (current >= 0 && v > (uint32_t)t.funcs[current].stack) t.funcs[current].stack = (int32_t)v;
+  }
+}
+
+void AddFuncRef(RefTables& t, const char* offsetText, const char* name) {
+  RefFunc f;
+  f.offset = Hex(offsetText);
+  Put(f.offsetText, sizeof f.offsetText, offsetText);
+  Put(f.name, sizeof f.name, name);
+  t.funcs.push_back(f);
+}
+
+void AddCallRef(RefTables& t, const char* offsetText, const char* target, int caller) {
+  RefCall c;
+  c.offset = Hex(offsetText);
+  Put(c.offsetText, sizeof c.offsetText, offsetText);
+  Put(c.targetName, sizeof c.targetName, target);
+  c.caller = caller;
+  t.calls.push_back(c);
+}
+
+void EndRef(RefTables& t, const char* offsetText) {
+  RefFunc end;
+  end.offset = (int32_t)((uint32_t)Hex(offsetText) + 4u);
+  Put(end.offsetText, sizeof end.offsetText, offsetText);
+  std::strcpy(end.name, "code end");
+  t.funcs.push_back(end);
+}
+
+bool IsFuncLine(const char* line) {
+  std::vector<std::string> tk = Tokens(line, 2);
+  return tk.size() == 2 && tk[1][0] == '<';
+}
+
+bool IsCallLine(const char* line) {
+  size_t n = std::strlen(line);
+  return n >= 2 && line[n - 2] == '>';
+}
+
+void ReadObjdump(FILE* file, RefTables& t) {
+  char line[512];
+  long funcs = 0, calls = 0;
+  bool seen = false;
+  while (std::fgets(line, sizeof line, file)) {
+    if (IsCallLine(line) && seen) ++calls;
+    if (IsFuncLine(line)) {
+      ++funcs;
+      seen = true;
+    }
+  }
+  Print(t.out, "Found: %ld Functions, %ld Calls\n", funcs, calls);
+  std::rewind(file);
+  char offset[40] = "", symbol[512] = {}, mnemonic[40] = "", operand[40] = "";
+  int current = -1;
+  while (std::fgets(line, sizeof line, file)) {
+    bool isFunc = IsFuncLine(line);
+    if (isFunc) {
+      std::vector<std::string> tk = Tokens(line, 2);
+      Put(offset, sizeof offset, tk[0]);
+      std::memcpy(symbol, tk[1].c_str(), tk[1].size() + 1);
+      operand[0] = mnemonic[0] = '\0';
+    } else {
+      std::vector<std::string> tk = Tokens(line, 8);
+      for (size_t i = 0; i < tk.size(); ++i) {
+        if (i == 0) Put(offset, sizeof offset, tk[i]);
+        if (i == 5) Put(mnemonic, sizeof mnemonic, tk[i]);
+        if (i == 6) Put(operand, sizeof operand, tk[i]);
+        if (i == 7) std::memcpy(symbol, tk[i].c_str(), tk[i].size() + 1);
+      }
+    }
+    if (IsCallLine(line)) {
+      size_t n = std::strlen(symbol);
+      for (size_t i = 0; i < n; ++i) {
+        if (symbol[i] == '>' || symbol[i] == '+') symbol[i] = '\0';
+      }
+      for (char* c = offset; *c; ++c) {
+        if (*c == ':') *c = ' ';
+      }
+      if (current >= 0) AddCallRef(t, offset, symbol + 1, current);
+    }
+    if (isFunc) {
+      std::string name(symbol + 1);
+      name = name.size() >= 2 ? name.substr(0, name.size() - 2) : "";
+      AddFuncRef(t, offset, name.c_str());
+      current = (int)t.funcs.size() - 1;
+    }
+    StackStep(t, operand, "(r1)", current);
+  }
+  Print(t.out, "Readed: %ld Functions, %ld Calls\n", (long)t.funcs.size(), (long)t.calls.size());
+  EndRef(t, offset);
+}
+
+bool Starts(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+bool IsCall68(const char* mnemonic, const char* operand) {
+  for (const char* p : {"CLR", "TST", "LEA", "PEA", "DC."}) {
+    if (Starts(mnemonic, p)) return false;
+  }
+  if (std::strchr(operand, ',') != nullptr) return false;
+  return operand[0] == '_' || operand[0] == 'L';
+}
+
+void Read68k(FILE* file, RefTables& t) {
+  char line[512];
+  long funcs = 0, calls = 0;
+  for (int pass = 1; pass <= 2; ++pass) {
+    char label[256] = "", mnemonic[40] = "", operand[256] = "", offset[40] = "";
+    bool seen = false;
+    int current = -1;
+    while (std::fgets(line, sizeof line, file)) {
+      size_t n = std::strlen(line);
+      if (n <= 40) continue;
+      label[0] = '\0';
+      std::vector<std::string> tk = Tokens(line, line[0] == ' ' ? 2 : 3);
+      size_t i = 0;
+      if (line[0] != ' ' && i < tk.size()) Put(label, sizeof label, tk[i++]);
+      if (i < tk.size()) Put(mnemonic, sizeof mnemonic, tk[i++]);
+      if (i < tk.size()) Put(operand, sizeof operand, tk[i++]);
+      if (pass == 2) {
+        line[n - 1] = '\0';
+        for (size_t k = n - 1; k-- > 0;) {
+          if (line[k] == '$') {
+            Put(offset, sizeof offset, std::string(line + k));
+            break;
+          }
+        }
+      }
+      bool isFunc = line[0] == '_';
+      if (isFunc) {
+        seen = true;
+        if (pass == 1) ++funcs;
+        else {
+          AddFuncRef(t, offset, label);
+          current = (int)t.funcs.size() - 1;
+        }
+      }
+      if (IsCall68(mnemonic, operand) && seen) {
+        if (pass == 1) ++calls;
+        else AddCallRef(t, offset, operand, current);
+      }
+      StackStep(t, operand, "(A5)", pass == 2 ? current : -1);
+    }
+    if (pass == 1) {
+      Print(t.out, "Found: %ld Functions, %ld Calls\n", funcs, calls);
+      std::rewind(file);
+    } else {
+      Print(t.out, "Readed: %ld Functions, %ld Calls\n", (long)t.funcs.size(), (long)t.calls.size());
+      EndRef(t, offset);
+    }
+  }
+}
+
+void Analyse(RefTables& t) {
+  long numFuncs = (long)t.funcs.size() - 1;
+  int32_t total = 0, minSize = 0, maxSize = 0, maxStack = 0, maxStackR = 0;
+  for (long i = 0; i < numFuncs; ++i) {
+    RefFunc& f = t.funcs[i];
+    f.size = (int32_t)((uint32_t)t.funcs[i + 1].offset - (uint32_t)f.offset);
+    total = (int32_t)((uint32_t)total + (uint32_t)f.size);
+    if (i == 0) minSize = maxSize = f.size;
+    if (f.size > maxSize) maxSize = f.size;
+    if (f.size < minSize) minSize = f.size;
+    if (f.stack > maxStack) maxStack = f.stack;
+    if (f.stackR > maxStackR) maxStackR = f.stackR;
+  }
+  for (size_t i = 0; i < t.calls.size(); ++i) {
+    RefCall& c = t.calls[i];
+    int found = -1;
+    for (long j = 0; j < numFuncs && found < 0; ++j) {
+      if (j != c.caller && std::strcmp(t.funcs[j].name, c.targetName) == 0) found = (int)j;
+    }
+    if (found >= 0) {
+      c.target = found;
+      c.isBranch = 0;
+      t.funcs[found].calledCount++;
+      t.funcs[c.caller].callCount++;
+    } else {
+      c.target = c.caller;
+      c.isBranch = 1;
+      t.funcs[c.caller].branchCount++;
+    }
+    size_t r = i;
+    for (size_t s = i + 1; s-- > 0;) {
+      if (t.calls[s].caller != c.caller) break;
+      if (!t.calls[r].isBranch && t.calls[s].target == t.calls[r].target) r = s;
+    }
+    t.calls[r].nbCalls++;
+  }
+  Print(t.out, "ANALYZING CODE STRUCTURE, PLEASE WAIT ...\n");
+  Print(t.out, "\n<==========CALLS & BRANCHS============>\n");
+  for (size_t i = 0; i < t.calls.size(); ++i) {
+    const RefCall& c = t.calls[i];
+    if (!c.isBranch) {
+      Print(t.out, "Call %ld %s %ld Function %s to %s (nb calls %ld)\n", (long)i, c.offsetText, (long)c.offset,
+            t.funcs[c.caller].name, c.targetName, (long)c.nbCalls);
+    }
+  }
+  Print(t.out, "\n<==========FUNCS============>\n");
+  for (long i = 0; i < numFuncs; ++i) {
+    const RefFunc& f = t.funcs[i];
+    Print(t.out, "Function %ld %s %ld %s %ld bytes called %ld call %ld branch %ld stack %ld (%ld)\n", i,
+          f.offsetText, (long)f.offset, f.name, (long)f.size, (long)f.calledCount, (long)f.callCount,
+          (long)f.branchCount, (long)f.stack, (long)f.stackR);
+  }
+  Print(t.out, "\n<==========STATS============>\n");
+  Print(t.out, "<Functions:    %ld >\n", numFuncs);
+  Print(t.out, "<Average size: %ld >\n", numFuncs > 0 ? (long)(total / (int32_t)numFuncs) : 0L);
+  Print(t.out, "<Max     size: %ld >\n", (long)maxSize);
+  Print(t.out, "<Min     size: %ld >\n", (long)minSize);
+  Print(t.out, "<Max    stack: %ld >\n", (long)maxStack);
+  Print(t.out, "<Max   stackr: %ld >\n", (long)maxStackR);
+}
+
+}  // namespace
+
+std::string LiteralAnalysis(FILE* file, bool adis) {
+  RefTables t;
+  t.out = "ANALYZING ASSEMBLY CODE, PLEASE WAIT ...\n";
+  if (adis) {
+    Read68k(file, t);
+  } else {
+    ReadObjdump(file, t);
+  }
+  Analyse(t);
+  return t.out;
+}

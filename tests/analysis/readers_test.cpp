@@ -1,0 +1,168 @@
+// The two listing readers and their text tests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "analysis/funcs.h"
+#include "analysis/readers.h"
+#include "tests/analysis/capture_stdout.h"
+
+namespace {
+
+TEST(ObjdumpText, LineTests) {
+  EXPECT_EQ(IsFuncPPC("00100200 <main>:\n"), 1);
+  EXPECT_EQ(IsCallPPC("00100200 <main>:\n"), 0);
+  EXPECT_EQ(IsFuncPPC("  100234:\t48 00 01 cd \tbl      100400 <setup>\n"), 0);
+  EXPECT_EQ(IsCallPPC("  100234:\t48 00 01 cd \tbl      100400 <setup>\n"), 1);
+  EXPECT_EQ(IsCallPPC("x <setup>"), 0);  // judged by its second-to-last character
+  EXPECT_EQ(IsCallPPC(">"), 0);
+  EXPECT_EQ(IsCallPPC("<a>\r\n"), 0);
+  EXPECT_EQ(IsFuncPPC("<main>:\n"), 0);
+  EXPECT_EQ(IsFuncPPC("\v1\f<x\r\n"), 1);  // every C white-space character separates
+  EXPECT_EQ(IsFuncPPC(""), 0);
+  EXPECT_EQ(ContainChar("r1,-64(r1)", ','), 2);
+  EXPECT_EQ(ContainChar("", ','), -1);
+  EXPECT_EQ(ContainChar(nullptr, ','), -1);
+  EXPECT_EQ(ContainChar("abc", ','), -1);
+}
+
+TEST(ObjdumpText, StackDisplacements) {
+  const struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {{"-64(r1)", 64}, {"68(r1)", 68}, {"r1", 0},     {"", 0},
+               {"(r1)", 0},     {"8(r10)", 0},  {"0x20(r1)", 32}, {"12(r1)(r1)", 12}};
+  for (const auto& c : cases) EXPECT_EQ(GetStackPPC(c.text), c.value) << c.text;
+  EXPECT_EQ(GetStackPPC(nullptr), 0);
+}
+
+TEST(Text68k, LineTests) {
+  EXPECT_EQ(IsFunc68k("_main  LINK"), 1);
+  EXPECT_EQ(IsFunc68k(" _main"), 0);
+  EXPECT_EQ(IsLabel68k("L5"), 1);
+  EXPECT_EQ(IsLabel68k("l5"), 0);
+  EXPECT_EQ(IsLabel68k(""), 0);
+  EXPECT_EQ(StartWithName("TST.L", "TST"), 1);
+  EXPECT_EQ(StartWithName("TS", "TST"), 0);
+  EXPECT_EQ(StartWithName("x", ""), 1);
+  const struct {
+    const char* mnemonic;
+    const char* operand;
+    int32_t call;
+  } calls[] = {{"JSR", "_printf", 1}, {"BNE", "L5", 1},    {"PEA", "_buffer", 0}, {"TST.L", "_x", 0},
+               {"CLR.W", "_x", 0},    {"DC.L", "_x", 0},   {"LEA", "_x", 0},      {"DCB.W", "_x", 1},
+               {"clr.l", "_x", 1},    {"JSR", "_x,D0", 0}, {"RTS", "$00001012", 0}, {"JSR", "", 0},
+               {"JSR", "_vector(A4)", 1}};
+  for (const auto& c : calls) EXPECT_EQ(IsCall68k(c.mnemonic, c.operand), c.call) << c.mnemonic << " " << c.operand;
+  const struct {
+    const char* text;
+    int32_t value;
+  } stacks[] = {{"-$8(A5)", 8}, {"$20(A5)", 32}, {"-16(A5)", 16}, {"(A5)", 0}, {"8(A5", 0}, {"D0.W)", 0}};
+  for (const auto& c : stacks) EXPECT_EQ(GetStack68k(c.text), c.value) << c.text;
+}
+
+TEST(Text68k, OffsetText) {
+  char line[80] = "_main LINK A5,#-$10   $00001000\n";
+  char offset[40] = "old";
+  GetOffset68k(line, offset);
+  EXPECT_STREQ(offset, "$00001000");
+  EXPECT_STREQ(line, "_main LINK A5,#-$10   $00001000");
+  std::strcpy(line, "no address here\n");
+  GetOffset68k(line, offset);
+  EXPECT_STREQ(offset, "$00001000");  // kept from the line before
+  std::strcpy(line, "last $1234");  // no line end: the last digit goes
+  GetOffset68k(line, offset);
+  EXPECT_STREQ(offset, "$123");
+}
+
+// Reads text with the objdump reader and checks the reader contract.
+void ExpectConsistentObjdump(const std::string& text) {
+  std::string out;
+  ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump, &out), 1);
+  EXPECT_EQ(P.numFuncs + 1, P.capFuncs);
+  EXPECT_EQ(P.numCalls, P.capCalls);
+}
+
+TEST(ObjdumpReader, ReadsFunctionsCallsAndStack) {
+  std::string text =
+      "00100200 <main>:\n"
+      "  100200:\t94 21 ff c0 \tstwu    r1,-64(r1)\n"
+      "  100204:\t90 01 00 44 \tstw     r0,68(r1)\n"
+      "  100208:\t38 21 00 40 \taddi    r1,r1,640\n"
+      "  100234:\t48 00 01 cd \tbl      100400 <setup+0x8c>\n"
+      "  100238:\t4e 80 00 20 \tblr\n";
+  ExpectConsistentObjdump(text);
+  ASSERT_EQ(P.numFuncs, 1);
+  ASSERT_EQ(P.numCalls, 1);
+  EXPECT_STREQ(P.funcs[0].name, "main");
+  EXPECT_EQ(P.funcs[0].offset, 1049088);
+  EXPECT_EQ(P.funcs[0].stack, 68);
+  EXPECT_STREQ(P.calls[0].targetName, "setup");
+  EXPECT_STREQ(P.calls[0].offsetText, "100234 ");
+  EXPECT_EQ(P.calls[0].offset, 1049140);
+  EXPECT_EQ(P.funcs[1].offset, 0x100238 + 4);  // the end marker: past the last line
+  ResetAnalysis();
+}
+
+TEST(ObjdumpReader, FinalSymbolLineWithoutNewlineIsAnInstruction) {
+  ExpectConsistentObjdump("00100200 <main>:\n  100234:\t48 00 01 cd \tbl      100400 <setup>");
+  EXPECT_EQ(P.numCalls, 0);
+  ResetAnalysis();
+}
+
+// Whatever the bytes, the two passes agree and nothing is read or written out of
+// bounds (the sanitizer build checks the latter).
+TEST(ObjdumpReader, BadInputHasADefinedResult) {
+  std::mt19937 random(7);
+  std::string junk;
+  for (int i = 0; i < 20000; ++i) junk.push_back(static_cast<char>(random() % 256));
+  const std::string longName(5000, 'n');
+  const std::string cases[] = {
+      "",
+      junk,
+      std::string("00100200 <ma\0in>:\n  100234:\t48 00 01 cd \tbl      100400 <ma\0in>\n", 63),
+      "00100200 <main>:\r\n  100234:\t48 00 01 cd \tbl      100400 <main>\r\n",
+      "00100200 <" + longName + ">:\n  100234:\t48 \tbl      100400 <" + longName + ">\n",
+      std::string(100000, 'x') + ">\n" + std::string(3000, ' ') + "<a>:\n",
+      "<\n< <\n> >\n  a <>\n  b <+>\n<<>>\n",
+      std::string(1022, '>') + "\n",
+  };
+  for (const std::string& text : cases) ExpectConsistentObjdump(text);
+  ResetAnalysis();
+}
+
+TEST(Reader68k, BadInputHasADefinedResult) {
+  std::mt19937 random(9);
+  std::string junk;
+  for (int i = 0; i < 20000; ++i) junk.push_back("_L $,(A5) \t\nJSRxD0"[random() % 20]);
+  const std::string cases[] = {
+      "",
+      junk,
+      // an operand cut at its comma is then seen by the next line in both passes
+      std::string(40, ' ') + "\n_f  MOVE _x,D0" + std::string(40, ' ') + "$1\nL9" + std::string(40, ' ') + "$2\n",
+      "_" + std::string(5000, 'a') + " JSR _" + std::string(5000, 'b') + "\n",
+      std::string(45, ' ') + "\n" + std::string(45, '$') + "\n",
+  };
+  for (const std::string& text : cases) {
+    ASSERT_EQ(AnalyseText(text, ReadFuncsAdis), 1);
+    EXPECT_EQ(P.numFuncs + 1, P.capFuncs);
+    EXPECT_EQ(P.numCalls, P.capCalls);
+  }
+  ResetAnalysis();
+}
+
+TEST(Reader68k, LongLabelsAndTheirCallsAreCutAlike) {
+  std::string name = "_" + std::string(300, 'q');
+  std::string text = name + "  RTS" + std::string(40, ' ') + "$00000100\n" + "_g    JSR     " + name +
+                     std::string(40, ' ') + "$00000200\n";
+  ASSERT_EQ(AnalyseText(text, ReadFuncsAdis), 1);
+  ASSERT_EQ(P.numCalls, 1);
+  EXPECT_EQ(std::strlen(P.funcs[0].name), 255u);
+  EXPECT_EQ(P.calls[0].target, &P.funcs[0]);
+  EXPECT_EQ(P.calls[0].isBranch, 0);
+  ResetAnalysis();
+}
+
+}  // namespace
