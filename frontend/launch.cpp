@@ -1,10 +1,19 @@
 // The disassembler launch: the file requester, then objdump on the chosen
 // executable into the listing file that the analysis reads.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "frontend/frontend.h"
+
+int32_t JoinDrawerFile(char* dst, std::size_t dstSize, const char* drawer, const char* file) {
+  std::string path = drawer ? drawer : "";
+  if (!path.empty() && path.back() != ':') path += '/';
+  path += file ? file : "";
+  if (path.size() >= dstSize) return kFileTooLong;
+  path.copy(dst, path.size());
+  dst[path.size()] = '\0';
+  return kFileChosen;
+}
 
 int32_t OSFileRequester(char* dst, std::size_t dstSize, CONST_STRPTR title) {
   APTR request = IAsl->AllocAslRequest(ASL_FileRequest, nullptr);
@@ -12,16 +21,7 @@ int32_t OSFileRequester(char* dst, std::size_t dstSize, CONST_STRPTR title) {
   int32_t outcome = kFileNone;
   if (IAsl->AslRequestTags(request, ASLFR_TitleText, title, ASLFR_DoPatterns, TRUE, TAG_DONE)) {
     const auto* fr = static_cast<const FileRequester*>(request);
-    std::string path = fr->fr_Drawer ? fr->fr_Drawer : "";
-    if (!path.empty() && path.back() != ':') path += '/';
-    path += fr->fr_File ? fr->fr_File : "";
-    if (path.size() < dstSize) {
-      path.copy(dst, path.size());
-      dst[path.size()] = '\0';
-      outcome = kFileChosen;
-    } else {
-      outcome = kFileTooLong;
-    }
+    outcome = JoinDrawerFile(dst, dstSize, fr->fr_Drawer, fr->fr_File);
   }
   IAsl->FreeAslRequest(request);
   return outcome;

@@ -1,0 +1,250 @@
+// The disassembler launch and whole runs of the program: the requester's
+// joining, the command line's quoting as a stand-in objdump receives it, what
+// each failure prints, and how a run ends after each outcome.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/testing.h"
+#include "tests/frontend/frontend_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A stand-in for objdump, found on PATH under the PowerPC objdump's name: it
+// records its arguments (NUL-separated), prints a listing and exits with a
+// status, all as the test asks.
+class LaunchTest : public FrontendTest {
+ public:
+  void SetUp() override {
+    FrontendTest::SetUp();
+    dir = fs::temp_directory_path() / ("tamberlisk-launch-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    fs::create_directories(dir / "run");
+    argsFile = dir / "args";
+    listing = dir / "listing.asm";
+    const fs::path standIn = dir / "bin" / "powerpc-linux-gnu-objdump";
+    std::ofstream(standIn) << "#!/bin/sh\n"
+                              "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$STANDIN_ARGS\"\n"
+                              "[ -f \"$STANDIN_LISTING\" ] && /bin/cat \"$STANDIN_LISTING\"\n"
+                              "exit \"${STANDIN_STATUS:-0}\"\n";
+    fs::permissions(standIn, fs::perms::owner_all);
+    savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((dir / "bin").string() + ":" + savedPath).c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    setenv("STANDIN_ARGS", argsFile.c_str(), 1);
+    setenv("STANDIN_LISTING", listing.c_str(), 1);
+    setenv("STANDIN_STATUS", "0", 1);
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(dir);
+    FrontendTest::TearDown();
+  }
+  std::vector<std::string> StandInArgs() const {
+    std::vector<std::string> args;
+    std::string all = ReadFile(argsFile);
+    for (std::size_t start = 0; start < all.size();) {
+      const std::size_t end = all.find('\0', start);
+      args.push_back(all.substr(start, end - start));
+      start = end + 1;
+    }
+    return args;
+  }
+  fs::path RamListing() const { return dir / "run" / "tamberlisk-ram" / "dump.asm"; }
+  // DoDisasm with the window open, its console output in `console`.
+  DisasmOutcome Launch() {
+    EXPECT_EQ(MyOpenWin("Tamberlisk", 800, 600), 1);
+    testing::internal::CaptureStdout();
+    const DisasmOutcome outcome = DoDisasm();
+    console = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(P.fileName, "RAM:dump.asm");
+    return outcome;
+  }
+  // The whole program, its console output in `console`.
+  int Run() {
+    char name[] = "tamberlisk";
+    char extra[] = "--no-such-option";
+    char* argv[] = {name, extra, nullptr};
+    testing::internal::CaptureStdout();
+    const int status = TamberliskMain(2, argv);
+    console = testing::internal::GetCapturedStdout();
+    return status;
+  }
+
+  fs::path dir, argsFile, listing;
+  std::string savedPath, console;
+};
+
+TEST(JoinDrawerFileTest, JoinsAsTheRequesterDoes) {
+  struct Case {
+    const char *drawer, *file, *path;
+  };
+  const Case cases[] = {
+      {"Work:", "prog", "Work:prog"},      {"Work:bin", "prog", "Work:bin/prog"}, {"", "prog", "prog"},
+      {"Work:bin", "", "Work:bin/"},       {"Work:bin/", "prog", "Work:bin//prog"},
+  };
+  for (const Case& c : cases) {
+    char dst[kPathSize] = "old";
+    EXPECT_EQ(JoinDrawerFile(dst, sizeof dst, c.drawer, c.file), kFileChosen);
+    EXPECT_STREQ(dst, c.path);
+  }
+  char small[8] = "old";
+  EXPECT_EQ(JoinDrawerFile(small, sizeof small, "Work:", "program"), kFileTooLong);
+  EXPECT_STREQ(small, "old");
+}
+
+TEST(BuildDisasmCommandTest, QuotesThePathAsOneWord) {
+  struct Case {
+    const char *path, *line;
+  };
+  const Case cases[] = {
+      {"prog", "objdump -d \"prog\" >RAM:dump.asm"},
+      {"my dir/a b", "objdump -d \"my dir/a b\" >RAM:dump.asm"},
+      {"say \"hi\"", "objdump -d \"say *\"hi*\"\" >RAM:dump.asm"},
+      {"*.exe", "objdump -d \"**.exe\" >RAM:dump.asm"},
+      {"$(x);`y` >z", "objdump -d \"$(x);`y` >z\" >RAM:dump.asm"},
+  };
+  for (const Case& c : cases) {
+    char line[kCommandSize];
+    EXPECT_EQ(BuildDisasmCommand(line, sizeof line, c.path), 1);
+    EXPECT_STREQ(line, c.line);
+  }
+  // The longest path that fits its buffer, all escapes, still fits the line.
+  const std::string worst(kPathSize - 1, '"');
+  char line[kCommandSize];
+  EXPECT_EQ(BuildDisasmCommand(line, sizeof line, worst.c_str()), 1);
+  char small[16];
+  EXPECT_EQ(BuildDisasmCommand(small, sizeof small, "prog"), 0);
+  EXPECT_STREQ(small, "");
+}
+
+TEST_F(LaunchTest, APathWithBlanksQuotesAndAsterisksReachesObjdumpUnchanged) {
+  const std::string path = (dir / "my files" / "a \"quoted\" *name* $(x);`y`").string();
+  std::ofstream(listing) << "listing text\n";
+  fs::create_directories(RamListing().parent_path());
+  std::ofstream(RamListing()) << "an older, longer listing left by an earlier run\n";
+  display->AnswerFileRequest(path);
+  EXPECT_EQ(Launch(), DisasmOutcome::Done);
+  EXPECT_EQ(StandInArgs(), (std::vector<std::string>{"-d", path}));
+  EXPECT_EQ(console, "DISASSEMBLING, PLEASE WAIT ...\n");
+  EXPECT_EQ(ReadFile(RamListing()), "listing text\n");
+  ASSERT_EQ(display->FileRequests().size(), 1u);
+  EXPECT_EQ(display->FileRequests()[0].title, "File to dissasemble");
+  EXPECT_TRUE(display->FileRequests()[0].patterns);
+  EXPECT_EQ(PlatformHeldResources().aslRequests, 0);
+}
+
+TEST_F(LaunchTest, EachFailureEndsWithOneLineAndCancelRunsNothing) {
+  struct Case {
+    const char* what;
+    void (*prepare)(LaunchTest&);
+    DisasmOutcome outcome;
+    const char* console;
+    bool ran;
+  };
+  const Case cases[] = {
+      {"objdump fails", [](LaunchTest& t) {
+         setenv("STANDIN_STATUS", "1", 1);
+         t.display->AnswerFileRequest("/not/an/executable");
+       }, DisasmOutcome::Failed, "DISASSEMBLING, PLEASE WAIT ...\nCant disassemble, objdump failed !!\n", true},
+      {"no objdump", [](LaunchTest& t) {
+         setenv("PATH", (t.dir / "run").c_str(), 1);
+         t.display->AnswerFileRequest("/bin/true");
+       }, DisasmOutcome::Failed, "DISASSEMBLING, PLEASE WAIT ...\nCant run objdump !!\n", false},
+      {"path too long", [](LaunchTest& t) { t.display->AnswerFileRequest("/" + std::string(kPathSize, 'a')); },
+       DisasmOutcome::Failed, "Path too long !!\n", false},
+      {"cancelled", [](LaunchTest& t) { t.display->CancelFileRequest(); }, DisasmOutcome::Cancelled, "", false},
+      {"no requester", [](LaunchTest&) { PlatformFailAslRequest(); }, DisasmOutcome::Cancelled, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.prepare(*this);
+    EXPECT_EQ(Launch(), c.outcome);
+    EXPECT_EQ(console, c.console);
+    EXPECT_EQ(fs::exists(argsFile), c.ran);
+  }
+}
+
+TEST_F(LaunchTest, ACancelledRunEndsCleanlyWithoutAnalysingAnOldListing) {
+  fs::create_directories(RamListing().parent_path());
+  std::ofstream(RamListing()) << "00100000 <old>:\n";
+  display->CancelFileRequest();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(console, "");
+  EXPECT_FALSE(fs::exists(argsFile));
+  const PlatformHeld held = PlatformHeldResources();
+  EXPECT_EQ(held.windows, 0);
+  EXPECT_TRUE(held.libraries.empty());
+  EXPECT_EQ(P.funcs, nullptr);
+}
+
+TEST_F(LaunchTest, RunsEndWithTheirExitStatus) {
+  struct Case {
+    const char* what;
+    void (*prepare)(LaunchTest&);
+    int status;
+    const char* console;
+  };
+  const Case cases[] = {
+      {"no window", [](LaunchTest& t) { t.display->SetNoScreen(); }, 1, "Cant open window\n"},
+      {"objdump fails", [](LaunchTest& t) {
+         setenv("STANDIN_STATUS", "1", 1);
+         t.display->AnswerFileRequest("/not/an/executable");
+       }, 1, "DISASSEMBLING, PLEASE WAIT ...\nCant disassemble, objdump failed !!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.prepare(*this);
+    EXPECT_EQ(Run(), c.status);
+    EXPECT_EQ(console, c.console);
+    EXPECT_EQ(PlatformHeldResources().windows, 0);
+    EXPECT_TRUE(PlatformHeldResources().libraries.empty());
+  }
+}
+
+TEST_F(LaunchTest, AWholeRunShowsTheListAndEndsByTheCloseGadget) {
+  std::ofstream(listing) << "\nprog:     file format elf32-powerpc\n\n\nDisassembly of section .text:\n\n"
+                            "10000400 <main>:\n"
+                            "10000400:\t94 21 ff f0 \tstwu    r1,-16(r1)\n"
+                            "10000404:\t48 00 00 0d \tbl      10000410 <helper>\n"
+                            "10000408:\t4e 80 00 20 \tblr\n\n"
+                            "10000410 <helper>:\n"
+                            "10000410:\t4e 80 00 20 \tblr\n";
+  display->AnswerFileRequest("/some/prog");
+  display->QueueClickGadget(15);  // main's row
+  display->EndBatch();
+  display->SetCloseWhenIdle(true);
+  std::vector<std::string> titles;
+  display->SetPageObserver([&](const WindowModel& m) {
+    for (const ModelGadget& g : m.gadgets) {
+      if (g.gadgetId == 15) titles.push_back(g.label);
+    }
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(console.rfind("DISASSEMBLING, PLEASE WAIT ...\n<Tamberlisk: RAM:dump.asm >\n", 0), 0u) << console;
+  EXPECT_NE(console.find("Found: 2 Functions, 1 Calls\n"), std::string::npos);
+  EXPECT_EQ(titles, (std::vector<std::string>{"[0] 10000400", "main (16 bytes)Stack:16"}));
+  EXPECT_EQ(PlatformHeldResources().windows, 0);
+  EXPECT_EQ(PlatformHeldResources().gadgets, 0);
+  EXPECT_EQ(P.funcs, nullptr);
+}
+
+}  // namespace

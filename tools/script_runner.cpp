@@ -1,0 +1,200 @@
+// Option handling, the events file and the page dump of the scripted runner.
+#include "tools/script_runner.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "frontend/frontend.h"
+#include "platform/headless/headless_display.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: tamberlisk-script --choose PATH|--cancel [--screen WxH] [--events FILE] [--dump FILE]\n"
+    "Runs Tamberlisk on a display of its own: the file requester chooses PATH (or is\n"
+    "cancelled), the events of FILE are the user's input, and --dump writes every page\n"
+    "shown. The program's console output goes to standard output.\n";
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "tamberlisk-script: %s\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+bool ReadInt(std::istringstream& in, int& value) { return static_cast<bool>(in >> value); }
+
+bool AtLineEnd(std::istringstream& in) {
+  in >> std::ws;
+  return in.peek() == std::char_traits<char>::eof();
+}
+
+// One event line; false when it cannot be read.
+bool QueueEvent(const std::string& line, HeadlessDisplay& display) {
+  std::istringstream in(line);
+  std::string word;
+  in >> word;
+  int a = 0, b = 0;
+  if (word == "click") {
+    if (!ReadInt(in, a)) return false;
+    display.QueueClickGadget(a);
+  } else if (word == "at" || word == "move") {
+    if (!ReadInt(in, a) || !ReadInt(in, b)) return false;
+    word == "at" ? display.QueueClickAt(a, b) : display.QueueMouseMove(a, b);
+  } else if (word == "key") {
+    std::string key;
+    if (!(in >> key)) return false;
+    if (key.size() == 1) {
+      display.QueueKeyChar(key[0]);
+    } else if (key[0] == '#') {
+      std::istringstream code(key.substr(1));
+      if (!(code >> a) || !code.eof() || a < 0 || a > 255) return false;
+      display.QueueKeyChar(static_cast<char>(a));
+    } else {
+      return false;
+    }
+  } else if (word == "raw" || word == "release") {
+    if (!ReadInt(in, a) || a < 0 || a > 127) return false;
+    word == "raw" ? display.QueueRawKey(a) : display.QueueKeyRelease(a);
+  } else if (word == "close") {
+    display.QueueCloseWindow();
+  } else if (word == "drain") {
+    display.EndBatch();
+  } else {
+    return false;
+  }
+  return AtLineEnd(in);
+}
+
+// A text in double quotes, with '"', '\' and every byte outside printable ASCII
+// escaped, so that each gadget or text stays on one line.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+bool ParseScreen(const char* text, int& width, int& height) {
+  char x = 0;
+  char rest = 0;
+  return std::sscanf(text, "%d%c%d%c", &width, &x, &height, &rest) == 3 && (x == 'x' || x == 'X') &&
+         width > 0 && height > 0;
+}
+
+}  // namespace
+
+bool QueueScriptEvents(std::istream& script, HeadlessDisplay& display, std::string& error) {
+  std::string line;
+  for (int number = 1; std::getline(script, line); ++number) {
+    // Blank lines and lines whose first word begins with '#' are comments.
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first.empty() || first[0] == '#') continue;
+    if (!QueueEvent(line, display)) {
+      error = "line " + std::to_string(number) + ": cannot read event: " + line;
+      return false;
+    }
+  }
+  display.EndBatch();
+  return true;
+}
+
+void WritePageDump(std::ostream& out, int pageNumber, const WindowModel& model) {
+  out << "page " << pageNumber << '\n';
+  for (const ModelGadget& g : model.gadgets) {
+    out << "gadget " << g.listIndex << ' ' << g.gadgetId << ' '
+        << (g.kind == ModelGadgetKind::CheckBox ? "checkbox" : "button") << ' ' << g.x << ' ' << g.y << ' '
+        << g.width << ' ' << g.height << ' ' << (g.checked ? 1 : 0) << ' ' << Quoted(g.label) << '\n';
+  }
+  for (const ModelText& t : model.texts) {
+    out << "text " << t.x << ' ' << t.y << ' ' << t.pen << ' ' << Quoted(t.text) << '\n';
+  }
+}
+
+int RunScriptCommand(int argc, char** argv) {
+  const char* choose = nullptr;
+  bool cancel = false;
+  const char* eventsPath = nullptr;
+  const char* dumpPath = nullptr;
+  int screenWidth = 0, screenHeight = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    const bool takesValue = arg == "--choose" || arg == "--screen" || arg == "--events" || arg == "--dump";
+    if (takesValue && i + 1 >= argc) return UsageError(arg + " needs a value");
+    if (arg == "--choose") {
+      choose = argv[++i];
+    } else if (arg == "--cancel") {
+      cancel = true;
+    } else if (arg == "--screen") {
+      if (!ParseScreen(argv[++i], screenWidth, screenHeight)) return UsageError("bad screen size: " + std::string(argv[i]));
+    } else if (arg == "--events") {
+      eventsPath = argv[++i];
+    } else if (arg == "--dump") {
+      dumpPath = argv[++i];
+    } else {
+      return UsageError("unknown argument: " + arg);
+    }
+  }
+  if ((choose != nullptr) == cancel) return UsageError("give exactly one of --choose PATH and --cancel");
+
+  HeadlessDisplay& display = InstallHeadlessDisplay();
+  if (screenWidth > 0) display.SetScreenSize(screenWidth, screenHeight);
+  if (choose != nullptr) {
+    display.AnswerFileRequest(choose);
+  } else {
+    display.CancelFileRequest();
+  }
+  if (eventsPath != nullptr) {
+    std::ifstream events(eventsPath);
+    if (!events) {
+      std::fprintf(stderr, "tamberlisk-script: cannot open %s\n", eventsPath);
+      return 2;
+    }
+    std::string error;
+    if (!QueueScriptEvents(events, display, error)) {
+      std::fprintf(stderr, "tamberlisk-script: %s: %s\n", eventsPath, error.c_str());
+      return 2;
+    }
+  }
+  display.SetCloseWhenIdle(true);
+
+  std::ofstream dump;
+  int pages = 0;
+  if (dumpPath != nullptr) {
+    dump.open(dumpPath, std::ios::out | std::ios::trunc);
+    if (!dump) {
+      std::fprintf(stderr, "tamberlisk-script: cannot write %s\n", dumpPath);
+      return 2;
+    }
+    display.SetPageObserver([&](const WindowModel& model) { WritePageDump(dump, ++pages, model); });
+  }
+
+  char programName[] = "tamberlisk";
+  char* programArgv[] = {programName, nullptr};
+  const int status = TamberliskMain(1, programArgv);
+  if (dumpPath != nullptr) {
+    dump.flush();
+    if (!dump) {
+      std::fprintf(stderr, "tamberlisk-script: cannot write %s\n", dumpPath);
+      return 2;
+    }
+  }
+  return status;
+}
