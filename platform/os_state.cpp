@@ -1,11 +1,11 @@
 // The layer's state object and the window model it keeps for the display.
 #include "platform/os_state.h"
 
-#include <unordered_set>
-
 #include "platform/gadtools.h"
 
 namespace platform {
+
+OsState::OsState() { gadgets.reserve(1024); }
 
 OsState& Os() {
   static OsState state;
@@ -21,9 +21,9 @@ WindowRecord* OpenWindowRecord(const Window* window) {
 std::vector<Gadget*> AttachedGadgets(const WindowRecord& record) {
   const auto& live = Os().gadgets;
   std::vector<Gadget*> list;
-  std::unordered_set<Gadget*> seen;
-  for (Gadget* g = record.window.FirstGadget; g != nullptr; g = g->NextGadget) {
-    if (live.count(g) == 0 || !seen.insert(g).second) break;
+  // No list holds more gadgets than are alive, so a longer walk is a cycle.
+  for (Gadget* g = record.window.FirstGadget; g != nullptr && list.size() < live.size(); g = g->NextGadget) {
+    if (live.count(g) == 0) break;
     list.push_back(g);
   }
   return list;
@@ -31,24 +31,27 @@ std::vector<Gadget*> AttachedGadgets(const WindowRecord& record) {
 
 void SyncModelGadgets() {
   OsState& os = Os();
-  os.model.gadgets.clear();
-  if (os.window == nullptr) return;
-  int index = 0;
-  for (const Gadget* g : AttachedGadgets(*os.window)) {
-    if (g->Kind != BUTTON_KIND && g->Kind != CHECKBOX_KIND) continue;  // context gadgets
-    ModelGadget m;
-    m.listIndex = index++;
-    m.gadgetId = g->GadgetID;
-    m.kind = g->Kind == BUTTON_KIND ? ModelGadgetKind::Button : ModelGadgetKind::CheckBox;
-    m.x = g->LeftEdge;
-    m.y = g->TopEdge;
-    m.width = g->Width;
-    m.height = g->Height;
-    m.label = g->GadgetText != nullptr ? g->GadgetText : "";
-    m.underscore = g->Underscore;
-    m.checked = g->Checked != 0;
-    os.model.gadgets.push_back(std::move(m));
+  std::vector<ModelGadget>& gadgets = os.model.gadgets;
+  std::size_t count = 0;
+  if (os.window != nullptr) {
+    for (const Gadget* g : AttachedGadgets(*os.window)) {
+      if (g->Kind != BUTTON_KIND && g->Kind != CHECKBOX_KIND) continue;  // context gadgets
+      // Entries are overwritten in place, so their label buffers are reused.
+      if (count == gadgets.size()) gadgets.emplace_back();
+      ModelGadget& m = gadgets[count];
+      m.listIndex = static_cast<int>(count++);
+      m.gadgetId = g->GadgetID;
+      m.kind = g->Kind == BUTTON_KIND ? ModelGadgetKind::Button : ModelGadgetKind::CheckBox;
+      m.x = g->LeftEdge;
+      m.y = g->TopEdge;
+      m.width = g->Width;
+      m.height = g->Height;
+      m.label.assign(g->GadgetText != nullptr ? g->GadgetText : "");
+      m.underscore = g->Underscore;
+      m.checked = g->Checked != 0;
+    }
   }
+  gadgets.resize(count);
 }
 
 void ModelChanged() {

@@ -49,6 +49,7 @@ struct Faults {
 };
 
 struct OsState {
+  OsState();
   int screenLocks = 0;
   std::unordered_set<VisualInfoRecord*> visualInfos;
   std::unique_ptr<WindowRecord> window;      // the one window, null while none is open
