@@ -7,6 +7,7 @@
 
 #include "analysis/funcs.h"
 #include "platform/dos.h"
+#include "platform/volume.h"
 
 int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path) {
   std::string line = "objdump -d \"";
@@ -50,4 +51,15 @@ int32_t RunDisasm(const char* path) {
     return 0;
   }
   return 1;
+}
+
+int32_t IsExecutableFile(const char* path) {
+  std::string hostPath, error;
+  if (!ResolveVolumePath(path, hostPath, error)) return 0;
+  std::FILE* file = std::fopen(hostPath.c_str(), "rb");
+  if (!file) return 0;
+  unsigned char magic[4] = {};
+  const std::size_t got = std::fread(magic, 1, sizeof magic, file);
+  std::fclose(file);
+  return got == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
 }

@@ -24,3 +24,7 @@ int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path);
 // process named "Disassembling:" and waits for it. Returns 1 when objdump ended
 // well; otherwise prints one line that says what failed and returns 0.
 int32_t RunDisasm(const char* path);
+
+// 1 when the file at `path` (a volume name such as "RAM:" resolved) begins with
+// an ELF header, so that it is an executable to disassemble rather than a listing.
+int32_t IsExecutableFile(const char* path);

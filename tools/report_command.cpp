@@ -7,13 +7,16 @@
 #include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
+#include "frontend/disasm_command.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: tamberlisk-report [--68k] LISTING\n"
+    "usage: tamberlisk-report [--68k] LISTING|EXECUTABLE\n"
     "Reads LISTING (a PowerPC listing as objdump -d prints it, or with --68k a 68k\n"
-    "assembly listing), analyses it and prints the report to standard output.\n";
+    "assembly listing), analyses it and prints the report to standard output.\n"
+    "An EXECUTABLE (an ELF file) is first disassembled by objdump -d into\n"
+    "RAM:dump.asm, as the program does, and that listing is read.\n";
 
 int UsageError(const char* message, const char* detail) {
   std::fprintf(stderr, "tamberlisk-report: %s%s\n%s", message, detail, kUsage);
@@ -49,7 +52,16 @@ int RunReportCommand(int argc, char** argv) {
   // A large output buffer: the report of a big listing runs to millions of lines.
   static char outputBuffer[1 << 20];
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-  if (adis) listingReader = ReadFuncsAdis;
+  // An executable is disassembled first, with the program's own launch.
+  if (IsExecutableFile(listing)) {
+    if (!RunDisasm(listing)) {
+      std::fflush(stdout);
+      return 1;
+    }
+    listing = kListingPath;
+  } else if (adis) {
+    listingReader = ReadFuncsAdis;
+  }
   int32_t ok = ReadASM(listing);
   std::fflush(stdout);
   FreeFuncs();

@@ -2,7 +2,8 @@
 // output, for scripts and end-to-end checks.
 #pragma once
 
-// tamberlisk-report [--68k] LISTING
+// tamberlisk-report [--68k] LISTING|EXECUTABLE (an ELF file is first disassembled into
+// RAM:dump.asm with the program's own launch; objdump failing gives status 1)
 // Exit status: 0 when the analysis succeeded, 1 when it failed (the listing could
 // not be opened or its tables not allocated), 2 for a usage error. --help prints
 // the usage to standard output and exits 0.
