@@ -3,6 +3,7 @@
 //   x11_probe pixel WIN X Y                      prints the pixel as rrggbb
 //   x11_probe hash WIN X Y W H                   prints a hash of the rectangle
 //   x11_probe wait-pixel WIN X Y RRGGBB SECONDS  waits until the pixel has that colour
+//   x11_probe wait-hash WIN X Y W H HASH SECONDS      waits until the hash is HASH
 //   x11_probe wait-hash-not WIN X Y W H HASH SECONDS  waits until the hash differs
 //   x11_probe close WIN                          sends WM_DELETE_WINDOW
 // Exit status 0 on success, 1 when a wait timed out, 2 on bad use or no server.
@@ -72,7 +73,7 @@ int ToInt(const char* s) { return static_cast<int>(std::strtol(s, nullptr, 0)); 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: x11_probe pixel|hash|wait-pixel|wait-hash-not|close WIN ...");
+  if (argc < 3) return Fail("usage: x11_probe pixel|hash|wait-pixel|wait-hash|wait-hash-not|close WIN ...");
   dpy = XOpenDisplay(nullptr);
   if (!dpy) return Fail("no X server");
   const std::string cmd = argv[1];
@@ -96,11 +97,13 @@ int main(int argc, char** argv) {
     if (!ok) std::fprintf(stderr, "x11_probe: pixel %s,%s is %s, not %s\n", argv[3], argv[4], px.c_str(), argv[5]);
     return ok ? 0 : 1;
   }
-  if (cmd == "wait-hash-not" && argc == 9) {
+  if ((cmd == "wait-hash" || cmd == "wait-hash-not") && argc == 9) {
+    const bool same = cmd == "wait-hash";
     const bool ok = WaitFor(std::atof(argv[8]), [&] {
-      return ReadRect(w, ToInt(argv[3]), ToInt(argv[4]), ToInt(argv[5]), ToInt(argv[6]), px) && Hash(px) != argv[7];
+      return ReadRect(w, ToInt(argv[3]), ToInt(argv[4]), ToInt(argv[5]), ToInt(argv[6]), px) &&
+             (Hash(px) == argv[7]) == same;
     });
-    if (!ok) std::fprintf(stderr, "x11_probe: rectangle unchanged\n");
+    if (!ok) std::fprintf(stderr, "x11_probe: rectangle %s\n", same ? "not as expected" : "unchanged");
     return ok ? 0 : 1;
   }
   if (cmd == "close" && argc == 3) {

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The real program on the X11 display under Xvfb, driven with xdotool: the window,
+# the file chooser answered by typing, the list and calls views, sorting, paging,
+# a key, Escape, and the window manager's close request.
+#   end_to_end.sh PROGRAM PROBE SAMPLES_DIR
+# Exit status 77 (skipped) when a tool it needs is missing.
+set -euo pipefail
+
+prog=$1 probe=$2 samples=$3
+skip() { echo "SKIP: $*"; exit 77; }
+
+if [ "${X11_E2E_INSIDE:-}" != 1 ]; then
+  for tool in xvfb-run xauth xdotool xwininfo; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+  done
+  command -v powerpc-linux-gnu-objdump >/dev/null || skip "no PowerPC objdump (binutils-powerpc-linux-gnu)"
+  [ -f "$samples/callgraph" ] || skip "no sample executable $samples/callgraph"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  # A home of its own: FLTK's own file chooser (not the GTK one), whatever the
+  # machine has, so that the typing below always meets the same dialog.
+  mkdir -p "$work/home/.fltk/fltk.org" "$work/run"
+  chmod 700 "$work/run"
+  printf '; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n[./options]\nFNFCUsesGTK:0\n' \
+    >"$work/home/.fltk/fltk.org/fltk.prefs"
+  export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" X11_E2E_INSIDE=1 X11_E2E_WORK="$work"
+  # No stdin, as in CI; Xvfb started here, on a free display number.
+  xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@" </dev/null
+  exit $?
+fi
+
+log=$X11_E2E_WORK/console.log
+pid=
+fail() {
+  echo "FAIL: $*"
+  echo "--- console:"; cat "$log" 2>/dev/null || true
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+probe() { "$probe" "$@"; }
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
+key() { xdotool windowfocus "$win"; xdotool key "$1"; }
+
+# Starts the program in the samples folder, answers the file chooser with the
+# sample's name, and waits for the first list page.
+start_and_choose() {
+  (cd "$samples" && exec "$prog") >"$log" 2>&1 &
+  pid=$!
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlisk$' | head -1) || true
+  [ -n "$win" ] || fail "no window titled Tamberlisk"
+  local chooser
+  chooser=$(timeout 20 xdotool search --sync --onlyvisible --name '^File to dissasemble$' | head -1) || true
+  [ -n "$chooser" ] || fail "no file requester titled 'File to dissasemble'"
+  sleep 0.5
+  xdotool windowfocus "$chooser"
+  sleep 0.2
+  xdotool type --delay 30 callgraph
+  xdotool key Return
+  # The first page: the Offset cell of the first row shows its light edge.
+  probe wait-pixel "$win" 0 32 ffffff 60 || fail "no list page after choosing the sample"
+}
+
+# Waits for the program to end by itself.
+wait_end() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=; return 0; }
+    sleep 0.1
+  done
+  fail "$1"
+}
+
+# Tick pixel of the header check box at x (the boxes are 20 x 20 at y 0).
+tick() { probe pixel "$win" $(($1 + 8)) 14; }
+
+start_and_choose
+info=$(xwininfo -id "$win")
+grep -q '"Tamberlisk"' <<<"$info" || fail "window title: $info"
+grep -q 'Width: 800$' <<<"$info" || fail "inner width: $info"
+grep -q 'Height: 600$' <<<"$info" || fail "inner height: $info"
+# Centred on the 1024 x 768 screen (no window manager moves it here).
+grep -q 'Absolute upper-left X:  112$' <<<"$info" || fail "left edge: $info"
+grep -q 'Absolute upper-left Y:  84$' <<<"$info" || fail "top edge: $info"
+grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "no report on the console"
+[ "$(tick 100)" = 000000 ] || fail "Offset box not ticked on the first page"
+
+rows="0 32 800 540"
+posText="0 572 300 10"
+fileOrder=$(probe hash "$win" $rows)
+blankText=$(probe hash "$win" $posText)
+
+# A click on a row (second row, name cell) shows that function's calls view:
+# the title button above the columns, no Offset cell, the page position text.
+click 200 62
+probe wait-pixel "$win" 248 32 ffffff 20 || fail "no calls view after a row click"
+[ "$(probe pixel "$win" 0 32)" = aaaaaa ] || fail "list rows still shown in the calls view"
+[ "$(probe hash "$win" $posText)" != "$blankText" ] || fail "no page position text in the calls view"
+
+# The Size check box: back to the list, sorted by size.
+click 456 10
+probe wait-pixel "$win" 454 14 000000 20 || fail "Size box not ticked after its click"
+probe wait-pixel "$win" 0 32 ffffff 20 || fail "no list after the Size box"
+[ "$(tick 100)" = aaaaaa ] || fail "Offset box still ticked after sorting by size"
+bySize=$(probe hash "$win" $rows)
+[ "$bySize" != "$fileOrder" ] || fail "sorting by size left the rows in file order"
+
+# Paging: ">>" shows other rows, "|<" the first page again, as it was.
+click 755 590
+probe wait-hash-not "$win" $rows "$bySize" 20 || fail "'>>' did not page"
+click 635 590
+probe wait-hash "$win" $rows "$bySize" 20 || fail "'|<' did not return to the first page"
+
+# Cursor up sorts by branch count, as the Branch box does.
+key Up
+probe wait-pixel "$win" 652 14 000000 20 || fail "cursor up did not sort by branch count"
+[ "$(tick 446)" = aaaaaa ] || fail "Size box still ticked after cursor up"
+
+# Escape ends the run (and does not merely close the window).
+key Escape
+wait_end "Escape did not end the run"
+
+# Second run: the window manager's close request ends it.
+start_and_choose
+probe close "$win"
+wait_end "WM_DELETE_WINDOW did not end the run"
+
+echo "PASS"
