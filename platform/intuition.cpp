@@ -1,6 +1,7 @@
 // Intuition: the public screen, the window, and the window's gadget list.
 #include "platform/intuition.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/os_state.h"
@@ -37,8 +38,9 @@ Screen* IntuitionIFace::LockPubScreen(CONST_STRPTR name) {
   if (name != nullptr && std::strcmp(name, "Workbench") != 0) return nullptr;
   int width = 0, height = 0;
   if (!ActiveDisplay().ScreenSize(width, height)) return nullptr;
-  workbench.Width = static_cast<WORD>(width);
-  workbench.Height = static_cast<WORD>(height);
+  constexpr int kMaxSize = 0x7FFF;
+  workbench.Width = static_cast<WORD>(std::clamp(width, 0, kMaxSize));
+  workbench.Height = static_cast<WORD>(std::clamp(height, 0, kMaxSize));
   ++Os().screenLocks;
   return &workbench;
 }

@@ -7,6 +7,12 @@ namespace platform {
 
 OsState::OsState() { gadgets.reserve(1024); }
 
+OsState::~OsState() {
+  for (Gadget* g : gadgets) delete g;
+  for (VisualInfoRecord* info : visualInfos) delete info;
+  for (FileRequesterRecord* r : aslRequests) delete r;
+}
+
 OsState& Os() {
   static OsState state;
   return state;

@@ -50,6 +50,9 @@ struct Faults {
 
 struct OsState {
   OsState();
+  ~OsState();  // frees what the program left, so nothing is lost at exit
+  OsState(const OsState&) = delete;
+  OsState& operator=(const OsState&) = delete;
   int screenLocks = 0;
   std::unordered_set<VisualInfoRecord*> visualInfos;
   std::unique_ptr<WindowRecord> window;      // the one window, null while none is open

@@ -1,6 +1,8 @@
 // Test hooks: faults, the report of what is still held, and a reset.
 #include "platform/testing.h"
 
+#include <new>
+
 #include "platform/exec.h"
 #include "platform/intuition.h"
 #include "platform/os_state.h"
@@ -31,9 +33,8 @@ void PlatformResetFaults() { Os().faults = platform::Faults{}; }
 void PlatformResetState() {
   platform::OsState& os = Os();
   if (os.window != nullptr) ActiveDisplay().CloseWindow();
-  for (Gadget* g : os.gadgets) delete g;
-  for (platform::VisualInfoRecord* info : os.visualInfos) delete info;
-  for (platform::FileRequesterRecord* r : os.aslRequests) delete r;
-  os = platform::OsState{};
+  // A fresh state in the same place, freeing what the old one held.
+  os.~OsState();
+  new (&os) platform::OsState();
   platform::ResetLibraries();
 }

@@ -54,6 +54,11 @@ TEST_F(ExecTest, InterfaceNeedsAnOpenLibraryExceptExecAndDos) {
   EXPECT_EQ(IExec->GetInterface(asl, "main", 1, nullptr), nullptr);
 
   // The start-up has Exec and DOS ready before main.
+  Library* dos = IExec->OpenLibrary("dos.library", 0);
+  IExec->CloseLibrary(dos);
+  Interface* dosInterface = IExec->GetInterface(dos, "main", 1, nullptr);
+  EXPECT_EQ(dosInterface, IDOS);
+  IExec->DropInterface(dosInterface);
   ASSERT_NE(SysBase, nullptr);
   ASSERT_NE(IExec, nullptr);
   ASSERT_NE(IDOS, nullptr);

@@ -154,6 +154,18 @@ TEST_F(InputTest, OnlyTheAskedForClassesArrive) {
   EXPECT_EQ(got, (std::vector<std::pair<ULONG, UWORD>>{{IDCMP_RAWKEY, 16}, {IDCMP_GADGETUP, 0}}));
 }
 
+TEST_F(InputTest, MovesNeedReportMouseAndClosingNeedsTheCloseGadget) {
+  window = intuition->OpenWindowTags(nullptr, WA_InnerWidth, 800, WA_InnerHeight, 600, WA_IDCMP, 0x200678,
+                                     WA_Flags, 0, TAG_DONE);
+  ASSERT_NE(window, nullptr);
+  display->QueueMouseMove(5, 5);
+  display->QueueCloseWindow();
+  display->QueueKeyChar('z');
+  std::vector<std::pair<ULONG, UWORD>> got;
+  for (const IntuiMessage& m : Step()) got.emplace_back(m.Class, m.Code);
+  EXPECT_EQ(got, (std::vector<std::pair<ULONG, UWORD>>{{IDCMP_VANILLAKEY, 'z'}}));
+}
+
 TEST_F(InputTest, VanillaKeyAloneDropsKeysWithoutCharacter) {
   OpenPage(IDCMP_VANILLAKEY);
   display->QueueRawKey(76);

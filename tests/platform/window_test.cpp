@@ -81,6 +81,20 @@ TEST_F(WindowTest, WindowOpensAsAskedEvenAtANegativePosition) {
   intuition->CloseWindow(w);  // closing again changes nothing
 }
 
+TEST_F(WindowTest, BooleanTagsSetAndClearFlags) {
+  Window* w = intuition->OpenWindowTags(nullptr, WA_InnerWidth, 100, WA_InnerHeight, 50, WA_Flags,
+                                        WFLG_DRAGBAR | WFLG_ACTIVATE | WFLG_REPORTMOUSE, WA_DragBar, FALSE,
+                                        WA_Activate, FALSE, WA_Borderless, TRUE, TAG_DONE);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Flags, WFLG_REPORTMOUSE | WFLG_BORDERLESS);
+  EXPECT_EQ(w->LeftEdge, 0);
+  EXPECT_EQ(w->Title, nullptr);
+  EXPECT_EQ(display->Model().title, "");
+  intuition->CloseWindow(w);
+  // An empty inner area is no window.
+  EXPECT_EQ(intuition->OpenWindowTags(nullptr, WA_InnerWidth, 0, WA_InnerHeight, 50, TAG_DONE), nullptr);
+}
+
 TEST_F(WindowTest, WindowFailsOnFaultOrWithoutScreen) {
   PlatformFailWindow();
   EXPECT_EQ(OpenProgramWindow(), nullptr);
@@ -121,6 +135,11 @@ TEST_F(WindowTest, GadgetsChainAfterTheContextGadget) {
   EXPECT_EQ(gadTools->CreateGadget(BUTTON_KIND, c, nullptr, TAG_DONE), nullptr);
   EXPECT_EQ(gadTools->CreateContext(nullptr), nullptr);
   EXPECT_EQ(PlatformHeldResources().gadgets, 3);
+
+  // A gadget made after one that already has a successor goes in between.
+  Gadget* between = Button(b, 3, 0, 0, 10, 10, "between");
+  EXPECT_EQ(b->NextGadget, between);
+  EXPECT_EQ(between->NextGadget, c);
 
   gadTools->FreeGadgets(glist);
   gadTools->FreeGadgets(nullptr);
