@@ -1,0 +1,249 @@
+// The program end to end: tamberlisk-script chooses the sample PowerPC
+// executable, the real objdump disassembles it, and the console report and the
+// dumped pages must agree with what the report command prints for it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string Fitted(std::string text) {
+  text.resize(20, ' ');
+  return text;
+}
+
+// What the report says: functions in table order with their figures, and the
+// shown call entries (nonzero counts) in table order.
+struct Report {
+  struct Func {
+    std::string name;
+    std::vector<std::string> columns;  // size, call, called, branch, stack, stackR
+  };
+  struct Call {
+    std::string caller, target, count;
+  };
+  std::vector<Func> funcs;
+  std::vector<Call> calls;
+};
+
+Report ParseReport(const std::string& console) {
+  Report report;
+  std::istringstream in(console);
+  for (std::string line; std::getline(in, line);) {
+    const std::vector<std::string> w = Words(line);
+    if (w.size() == 16 && w[0] == "Function" && w[6] == "bytes") {
+      const std::string stackR = w[15].substr(1, w[15].size() - 2);
+      report.funcs.push_back({w[4], {w[5], w[10], w[8], w[12], w[14], stackR}});
+    } else if (w.size() == 11 && w[0] == "Call" && w[4] == "Function" && w[10] != "0)") {
+      report.calls.push_back({w[5], w[7], w[10].substr(0, w[10].size() - 1)});
+    }
+  }
+  return report;
+}
+
+struct DumpGadget {
+  int id = 0, x = 0, y = 0, width = 0, height = 0, checked = 0;
+  std::string kind, label;
+};
+
+struct Page {
+  std::vector<DumpGadget> gadgets;
+  std::vector<std::string> texts;
+  // Labels of the buttons at this x from this GadgetID on, top to bottom.
+  std::vector<std::string> Column(int x, int fromId) const {
+    std::vector<std::string> labels;
+    for (const DumpGadget& g : gadgets) {
+      if (g.x == x && g.id >= fromId) labels.push_back(g.label);
+    }
+    return labels;
+  }
+  const DumpGadget* WithId(int id) const {
+    for (const DumpGadget& g : gadgets) {
+      if (g.id == id) return &g;
+    }
+    return nullptr;
+  }
+};
+
+// The label between the quotes that end a dump line (the sample's names need
+// no escapes).
+std::string QuotedTail(const std::string& line) {
+  const std::size_t open = line.find('"');
+  return line.substr(open + 1, line.size() - open - 2);
+}
+
+std::vector<Page> ParseDump(const std::string& dump) {
+  std::vector<Page> pages;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "page") {
+      pages.emplace_back();
+    } else if (kind == "gadget") {
+      DumpGadget g;
+      int listIndex = 0;
+      words >> listIndex >> g.id >> g.kind >> g.x >> g.y >> g.width >> g.height >> g.checked;
+      g.label = QuotedTail(line);
+      pages.back().gadgets.push_back(g);
+    } else if (kind == "text") {
+      pages.back().texts.push_back(QuotedTail(line));
+    }
+  }
+  return pages;
+}
+
+bool HasPowerPcObjdump() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
+    if (access((std::string(dir) + "/powerpc-linux-gnu-objdump").c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+class ScriptEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasPowerPcObjdump()) GTEST_SKIP() << "powerpc-linux-gnu-objdump is not installed";
+    dir = fs::temp_directory_path() / ("tamberlisk-e2e-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "run");
+    // A RAM disk of this test's own, so that parallel tests do not share a listing.
+    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs a command line, its standard output into `out`; returns its exit status.
+  int Run(const std::string& command, const fs::path& out) {
+    const int status = std::system((command + " >" + out.string() + " 2>" + (dir / "stderr").string()).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int RunScript(const std::string& events, std::string& console, std::vector<Page>& pages) {
+    std::ofstream(dir / "events") << events;
+    const int status = Run(std::string(TAMBERLISK_SCRIPT) + " --choose '" SAMPLE_EXECUTABLE "' --events " +
+                               (dir / "events").string() + " --dump " + (dir / "dump").string(),
+                           dir / "console");
+    console = ReadFile(dir / "console");
+    pages = ParseDump(ReadFile(dir / "dump"));
+    return status;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ScriptEndToEnd, ReportListSortAndCallsViewOfTheSample) {
+  ASSERT_EQ(Run(std::string(TAMBERLISK_REPORT) + " '" SAMPLE_EXECUTABLE "'", dir / "report"), 0);
+  const std::string expected = ReadFile(dir / "report");
+  const Report report = ParseReport(expected);
+  ASSERT_GT(report.funcs.size(), 27u);
+
+  // Where main stands in file order, and the clicks that bring its row up.
+  std::size_t mainPos = 0;
+  while (mainPos < report.funcs.size() && report.funcs[mainPos].name != "main") ++mainPos;
+  ASSERT_LT(mainPos, report.funcs.size());
+  const int total = static_cast<int>(report.funcs.size());
+  int first = 0;
+  std::string events = "# sort by name, back to file order, then page to main\nclick 13\ndrain\nclick 14\ndrain\n";
+  while (static_cast<int>(mainPos) >= first + 27) {
+    events += "click 2\ndrain\n";
+    first = std::min(first + 27, total - 27);
+  }
+  const int mainRowId = 15 + 8 * (static_cast<int>(mainPos) - first) + 1;  // its name cell
+  events += "click " + std::to_string(mainRowId) + "\ndrain\nclick 16\ndrain\nkey q\n";
+
+  std::string console;
+  std::vector<Page> pages;
+  ASSERT_EQ(RunScript(events, console, pages), 0) << ReadFile(dir / "stderr");
+  // The program prints exactly what the report command prints for the same executable.
+  EXPECT_EQ(console, expected);
+  EXPECT_EQ(console.rfind("DISASSEMBLING, PLEASE WAIT ...\n<Tamberlisk: RAM:dump.asm >\n", 0), 0u);
+
+  // The pages: first, sorted by name, file order, paged, calls of main, a callee of main.
+  ASSERT_GE(pages.size(), 5u);
+  const Page& list = pages[0];
+  ASSERT_EQ(list.gadgets.size(), 14u + 27 * 8);
+  EXPECT_TRUE(list.texts.empty());
+  for (int row = 0; row < 27; ++row) {
+    const Report::Func& f = report.funcs[row];
+    SCOPED_TRACE(f.name);
+    const DumpGadget* name = list.WithId(16 + 8 * row);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->label, f.name);
+    EXPECT_EQ(name->y, 32 + 20 * row);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(list.WithId(17 + 8 * row + k)->label, f.columns[k]);
+  }
+  EXPECT_EQ(list.WithId(14)->checked, 1);
+
+  const Page& byName = pages[1];
+  std::vector<std::string> names;
+  for (const Report::Func& f : report.funcs) names.push_back(f.name);
+  std::stable_sort(names.begin(), names.end());
+  for (int row = 0; row < 27; ++row) EXPECT_EQ(byName.WithId(16 + 8 * row)->label, names[row]);
+  EXPECT_EQ(byName.WithId(13)->checked, 1);
+  EXPECT_EQ(byName.texts, std::vector<std::string>{"Function 0/" + std::to_string(total)});
+  EXPECT_EQ(pages[2].WithId(16)->label, report.funcs[0].name);
+  EXPECT_EQ(pages[pages.size() - 3].texts, std::vector<std::string>{"Function " + std::to_string(first) + "/" +
+                                                               std::to_string(total)});
+
+  // main's calls view against the report's call lines.
+  const Page& calls = pages[pages.size() - 2];
+  std::vector<std::string> callees, callers;
+  std::map<std::string, std::string> sizeOf;
+  for (const Report::Func& f : report.funcs) sizeOf[f.name] = f.columns[0];
+  for (const Report::Call& c : report.calls) {
+    if (c.caller == "main" && sizeOf.count(c.target)) callees.push_back(Fitted("-" + c.count + "-> " + c.target));
+    if (c.target == "main") callers.push_back(Fitted(c.caller + " -" + c.count + "->"));
+  }
+  ASSERT_FALSE(callees.empty());
+  callees.resize(std::min<std::size_t>(callees.size(), 26));
+  const Report::Func& mainFunc = report.funcs[mainPos];
+  EXPECT_EQ(calls.WithId(15)->label, "main (" + mainFunc.columns[0] + " bytes)Stack:" + mainFunc.columns[4]);
+  EXPECT_EQ(calls.Column(534, 16), callees);
+  EXPECT_EQ(calls.Column(2, 16), callers);
+  EXPECT_EQ(calls.texts.size(), 1u);
+
+  // Its first callee opened in turn: the title begins with the name the button showed.
+  const std::string shownName = Words(callees[0].substr(callees[0].find("> ") + 2))[0];
+  const std::string title = pages.back().WithId(15)->label;
+  EXPECT_EQ(title.rfind(shownName, 0), 0u) << title;
+}
+
+TEST_F(ScriptEndToEnd, ACancelledRequesterEndsTheRunCleanly) {
+  const int status = Run(std::string(TAMBERLISK_SCRIPT) + " --cancel --dump " + (dir / "dump").string(),
+                         dir / "console");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(dir / "console"), "");
+  EXPECT_EQ(ReadFile(dir / "dump"), "");
+}
+
+TEST_F(ScriptEndToEnd, AFileThatIsNoExecutableEndsTheRunWithStatusOne) {
+  const int status = Run(std::string(TAMBERLISK_SCRIPT) + " --choose /etc/hostname", dir / "console");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ReadFile(dir / "console"), "DISASSEMBLING, PLEASE WAIT ...\nCant disassemble, objdump failed !!\n");
+  EXPECT_NE(ReadFile(dir / "stderr"), "");  // objdump's own message
+}
+
+}  // namespace
