@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 // Splits an open file into lines of at most 511 characters: a piece ends after a
 // newline or after 511 characters, whichever comes first, and a last piece may lack
@@ -28,7 +28,8 @@ class LineReader {
   void Refill();
 
   FILE* file_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // left uninitialised: only what was read is used
+  size_t capacity_;
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;

@@ -136,7 +136,8 @@ TEST(ObjdumpReader, BadInputHasADefinedResult) {
 TEST(Reader68k, BadInputHasADefinedResult) {
   std::mt19937 random(9);
   std::string junk;
-  for (int i = 0; i < 20000; ++i) junk.push_back("_L $,(A5) \t\nJSRxD0"[random() % 20]);
+  const char alphabet[] = "_L $,(A5) \t\nJSRxD0";
+  for (int i = 0; i < 20000; ++i) junk.push_back(alphabet[random() % (sizeof alphabet - 1)]);
   const std::string cases[] = {
       "",
       junk,
