@@ -6,6 +6,7 @@
 #include <FL/Fl_Window.H>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -47,11 +48,23 @@ class X11Window : public Fl_Window {
         return 1;  // taking the focus brings the keys here
       case FL_KEYDOWN:
       case FL_KEYUP: {
-        const int code = RawCodeOfFltkKey(Fl::event_key());
-        if (code < 0) return 1;
         e.type = event == FL_KEYDOWN ? DisplayEvent::Type::KeyDown : DisplayEvent::Type::KeyUp;
-        e.rawCode = code;
         if (event == FL_KEYDOWN) e.character = CharacterOfEventText(Fl::event_text(), Fl::event_length());
+        e.rawCode = RawCodeOfFltkKey(Fl::event_key());
+        if (e.rawCode < 0) {
+          // A key outside the table that types a character is reported, press
+          // and release, under a common code; any other is not.
+          const int key = Fl::event_key();
+          const auto held = std::find(otherKeysDown_.begin(), otherKeysDown_.end(), key);
+          if (event == FL_KEYDOWN) {
+            if (e.character < 0) return 1;
+            if (held == otherKeysDown_.end()) otherKeysDown_.push_back(key);
+          } else {
+            if (held == otherKeysDown_.end()) return 1;
+            otherKeysDown_.erase(held);
+          }
+          e.rawCode = kRawCodeOtherKey;
+        }
         display_.Queue(e);
         return 1;  // taken, so FLTK never turns a key (Escape) into a close request
       }
@@ -75,6 +88,7 @@ class X11Window : public Fl_Window {
   }
 
   X11Display& display_;
+  std::vector<int> otherKeysDown_;  // FLTK keys held that have no code of their own
 };
 
 X11Display::X11Display() = default;
