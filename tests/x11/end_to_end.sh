@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on the X11 display under Xvfb, driven with xdotool: the window,
-# the file chooser answered by typing, the list and calls views, sorting, paging,
-# a key, Escape, and the window manager's close request.
+# the file chooser answered by typing, redrawing after being covered, the list and
+# calls views, sorting, paging, a key, Escape, and the window manager's close request.
 #   end_to_end.sh PROGRAM PROBE SAMPLES_DIR
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
@@ -87,6 +87,10 @@ rows="0 32 800 540"
 posText="0 572 300 10"
 fileOrder=$(probe hash "$win" $rows)
 blankText=$(probe hash "$win" $posText)
+
+# What a covering window hid is drawn again when it goes away.
+probe cover "$win" 100 100 300 200
+probe wait-hash "$win" $rows "$fileOrder" 10 || fail "the page was not redrawn after being covered"
 
 # A click on a row (second row, name cell) shows that function's calls view:
 # the title button above the columns, no Offset cell, the page position text.

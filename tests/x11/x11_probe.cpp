@@ -6,6 +6,8 @@
 //   x11_probe wait-hash WIN X Y W H HASH SECONDS      waits until the hash is HASH
 //   x11_probe wait-hash-not WIN X Y W H HASH SECONDS  waits until the hash differs
 //   x11_probe close WIN                          sends WM_DELETE_WINDOW
+//   x11_probe cover WIN X Y W H                  lays a window over that part of WIN
+//                                                for a moment, then takes it away
 // Exit status 0 on success, 1 when a wait timed out, 2 on bad use or no server.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -73,7 +75,7 @@ int ToInt(const char* s) { return static_cast<int>(std::strtol(s, nullptr, 0)); 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: x11_probe pixel|hash|wait-pixel|wait-hash|wait-hash-not|close WIN ...");
+  if (argc < 3) return Fail("usage: x11_probe pixel|hash|wait-pixel|wait-hash|wait-hash-not|close|cover WIN ...");
   dpy = XOpenDisplay(nullptr);
   if (!dpy) return Fail("no X server");
   const std::string cmd = argv[1];
@@ -115,6 +117,24 @@ int main(int argc, char** argv) {
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(dpy, w, False, NoEventMask, &e);
+    XSync(dpy, False);
+    return 0;
+  }
+  if (cmd == "cover" && argc == 7) {
+    // Window coordinates to the screen's, for a window of the root.
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), ToInt(argv[3]), ToInt(argv[4]), &rx, &ry, &child);
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;
+    attrs.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
+    const Window cover = XCreateWindow(dpy, DefaultRootWindow(dpy), rx, ry, static_cast<unsigned>(ToInt(argv[5])),
+                                       static_cast<unsigned>(ToInt(argv[6])), 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &attrs);
+    XMapRaised(dpy, cover);
+    XSync(dpy, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    XDestroyWindow(dpy, cover);
     XSync(dpy, False);
     return 0;
   }
