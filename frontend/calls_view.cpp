@@ -31,33 +31,38 @@ int32_t FuncNumber(const FuncEntry* f) {
   return static_cast<int32_t>(f - P.funcs);
 }
 
-bool Qualifies(const CallEntry& e) { return e.isBranch == 0 && e.nbCalls != 0; }
-
-// Counting sort of the qualifying entries by function: each function's run
-// keeps table order.
-void FillRuns(std::vector<int32_t>& start, std::vector<int32_t>& entries, bool byCaller) {
+// Counting sort of the qualifying entries by function, from one pass over the
+// call table: each function's run keeps table order.
+void FillIndex(CallsIndex& x) {
   const int32_t nf = P.numFuncs;
-  start.assign(static_cast<std::size_t>(nf) + 1, 0);
+  std::vector<int32_t> entry, callerNum, targetNum;
   for (int32_t i = 0; i < P.numCalls; ++i) {
     const CallEntry& e = P.calls[i];
-    const int32_t f = Qualifies(e) ? FuncNumber(byCaller ? e.caller : e.target) : -1;
-    if (f >= 0) ++start[f + 1];
+    if (e.isBranch != 0 || e.nbCalls == 0) continue;
+    entry.push_back(i);
+    callerNum.push_back(FuncNumber(e.caller));
+    targetNum.push_back(FuncNumber(e.target));
   }
-  for (int32_t f = 0; f < nf; ++f) start[f + 1] += start[f];
-  entries.assign(static_cast<std::size_t>(start[nf]), 0);
-  std::vector<int32_t> next(start.begin(), start.end() - 1);
-  for (int32_t i = 0; i < P.numCalls; ++i) {
-    const CallEntry& e = P.calls[i];
-    const int32_t f = Qualifies(e) ? FuncNumber(byCaller ? e.caller : e.target) : -1;
-    if (f >= 0) entries[next[f]++] = i;
-  }
+  auto fill = [&](const std::vector<int32_t>& num, std::vector<int32_t>& start, std::vector<int32_t>& runs) {
+    start.assign(static_cast<std::size_t>(nf) + 1, 0);
+    for (int32_t f : num) {
+      if (f >= 0) ++start[f + 1];
+    }
+    for (int32_t f = 0; f < nf; ++f) start[f + 1] += start[f];
+    runs.assign(static_cast<std::size_t>(start[nf]), 0);
+    std::vector<int32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t k = 0; k < num.size(); ++k) {
+      if (num[k] >= 0) runs[next[num[k]]++] = entry[k];
+    }
+  };
+  fill(callerNum, x.calleeStart, x.callees);
+  fill(targetNum, x.callerStart, x.callers);
 }
 
 const CallsIndex& CurrentCallsIndex() {
   CallsIndex& x = callsIndex;
   if (x.funcs != P.funcs || x.calls != P.calls || x.numFuncs != P.numFuncs || x.numCalls != P.numCalls) {
-    FillRuns(x.calleeStart, x.callees, true);
-    FillRuns(x.callerStart, x.callers, false);
+    FillIndex(x);
     x.funcs = P.funcs;
     x.calls = P.calls;
     x.numFuncs = P.numFuncs;

@@ -37,17 +37,23 @@ struct KeyedPosition {
   int32_t pos;
 };
 
-// Stable LSD radix sort on the low `keyBytes` bytes of the keys; skips every
-// byte in which all keys agree.
-void RadixSort(std::vector<KeyedPosition>& items, int keyBytes) {
-  const std::size_t n = items.size();
-  std::vector<std::size_t> counts(static_cast<std::size_t>(keyBytes) * 256, 0);
-  for (const KeyedPosition& item : items) {
-    for (int b = 0; b < keyBytes; ++b) ++counts[b * 256 + ((item.key >> (8 * b)) & 0xff)];
+// Stable sort of items[0, n) on the low `keyBytes` bytes of their keys: LSD
+// radix passes, each skipped when all keys agree in that byte; short runs by a
+// plain stable sort.
+void RadixSort(KeyedPosition* items, std::size_t n, KeyedPosition* scratch, int keyBytes) {
+  if (n < 2) return;
+  if (n < 64) {
+    std::stable_sort(items, items + n, [](const KeyedPosition& a, const KeyedPosition& b) { return a.key < b.key; });
+    return;
   }
-  std::vector<KeyedPosition> scratch(n);
+  std::size_t counts[8][256] = {};
+  for (std::size_t i = 0; i < n; ++i) {
+    for (int b = 0; b < keyBytes; ++b) ++counts[b][(items[i].key >> (8 * b)) & 0xff];
+  }
+  KeyedPosition* from = items;
+  KeyedPosition* to = scratch;
   for (int b = 0; b < keyBytes; ++b) {
-    std::size_t* count = &counts[b * 256];
+    std::size_t* count = counts[b];
     if (count[(items[0].key >> (8 * b)) & 0xff] == n) continue;
     std::size_t start = 0;
     for (int v = 0; v < 256; ++v) {
@@ -55,9 +61,10 @@ void RadixSort(std::vector<KeyedPosition>& items, int keyBytes) {
       count[v] = start;
       start += c;
     }
-    for (const KeyedPosition& item : items) scratch[count[(item.key >> (8 * b)) & 0xff]++] = item;
-    items.swap(scratch);
+    for (std::size_t i = 0; i < n; ++i) to[count[(from[i].key >> (8 * b)) & 0xff]++] = from[i];
+    std::swap(from, to);
   }
+  if (from != items) std::copy(from, from + n, items);
 }
 
 int32_t NumericSortField(const FuncEntry& e, char key) {
@@ -71,52 +78,80 @@ int32_t NumericSortField(const FuncEntry& e, char key) {
   }
 }
 
-// The first eight bytes of a name, big-endian and zero-padded after its end, so
-// that comparing two prefixes as numbers compares the names byte-wise.
-uint64_t NamePrefix(const char* name) {
-  uint64_t prefix = 0;
-  int i = 0;
-  for (; i < 8 && name[i] != '\0'; ++i) prefix = (prefix << 8) | static_cast<unsigned char>(name[i]);
-  return prefix << (8 * (8 - i));
+// The names in file order, each followed by zeros up to a multiple of eight
+// bytes, so that every chunk of eight bytes after a name's start reads inside it.
+struct NameBytes {
+  std::vector<unsigned char> bytes;
+  std::vector<std::size_t> start;  // per function
+
+  void Fill() {
+    bytes.clear();
+    start.resize(static_cast<std::size_t>(P.numFuncs));
+    for (int32_t p = 0; p < P.numFuncs; ++p) {
+      const char* name = P.funcs[p].name;
+      const std::size_t length = strnlen(name, sizeof P.funcs[p].name - 1);
+      start[p] = bytes.size();
+      bytes.insert(bytes.end(), name, name + length);
+      bytes.resize(start[p] + (length / 8 + 1) * 8, 0);
+    }
+  }
+  // Bytes 8·chunk to 8·chunk + 7 of name p, big-endian, so that comparing
+  // chunks as numbers compares those bytes of the names. Only asked for while
+  // the earlier chunks held no NUL.
+  uint64_t Chunk(int32_t p, int chunk) const {
+    const unsigned char* b = &bytes[start[p] + 8 * static_cast<std::size_t>(chunk)];
+    uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) value = (value << 8) | b[i];
+    return value;
+  }
+};
+
+// Byte-wise stable sort of names, eight bytes at a time: items that agree in a
+// chunk of eight non-NUL bytes are ordered by the next chunk.
+void SortNames(const NameBytes& names, KeyedPosition* items, std::size_t n, KeyedPosition* scratch, int chunk) {
+  for (std::size_t i = 0; i < n; ++i) items[i].key = names.Chunk(items[i].pos, chunk);
+  RadixSort(items, n, scratch, 8);
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && items[j].key == items[i].key) ++j;
+    if (j - i > 1 && (items[i].key & 0xff) != 0) SortNames(names, items + i, j - i, scratch + i, chunk + 1);
+    i = j;
+  }
 }
 
 // Puts the links into ascending order of `key`; equal keys keep file order, as
-// they would under exchanges of strictly out-of-order neighbours started from
-// file order.
+// they do under exchanges of strictly out-of-order neighbours started from file
+// order. The buffers are kept from one sort to the next.
 void SortLinks(char key) {
-  const int32_t count = P.numFuncs;
-  std::vector<KeyedPosition> items(static_cast<std::size_t>(count));
+  static std::vector<KeyedPosition> items, scratch;
+  static NameBytes names;
+  const std::size_t count = static_cast<std::size_t>(P.numFuncs);
+  items.resize(count);
+  scratch.resize(count);
   if (key == 'N') {
-    for (int32_t p = 0; p < count; ++p) items[p] = {NamePrefix(P.funcs[p].name), p};
-    RadixSort(items, 8);
-    // Names that agree in eight non-NUL bytes are told apart by their rest.
-    auto rest = [](const KeyedPosition& a, const KeyedPosition& b) {
-      return std::strcmp(P.funcs[a.pos].name + 8, P.funcs[b.pos].name + 8) < 0;
-    };
-    for (std::size_t i = 0; i < items.size();) {
-      std::size_t j = i + 1;
-      while (j < items.size() && items[j].key == items[i].key) ++j;
-      if (j - i > 1 && (items[i].key & 0xff) != 0) std::stable_sort(items.begin() + i, items.begin() + j, rest);
-      i = j;
-    }
+    names.Fill();
+    for (std::size_t p = 0; p < count; ++p) items[p].pos = static_cast<int32_t>(p);
+    SortNames(names, items.data(), count, scratch.data(), 0);
   } else {
-    for (int32_t p = 0; p < count; ++p) {
+    for (std::size_t p = 0; p < count; ++p) {
       // Flipping the sign bit makes the unsigned order the signed one.
-      items[p] = {static_cast<uint32_t>(NumericSortField(P.funcs[p], key)) ^ 0x80000000u, p};
+      items[p] = {static_cast<uint32_t>(NumericSortField(P.funcs[p], key)) ^ 0x80000000u, static_cast<int32_t>(p)};
     }
-    RadixSort(items, 4);
+    RadixSort(items.data(), count, scratch.data(), 4);
   }
-  for (int32_t p = 0; p < count; ++p) P.funcs[p].sortLink = &P.funcs[items[p].pos];
+  for (std::size_t p = 0; p < count; ++p) P.funcs[p].sortLink = &P.funcs[items[p].pos];
 }
 
-// The list order for P.sortKey: file order while `sorted` is 0, sorted once per
-// choice of key and kept while paging.
+// The list order for P.sortKey: file order while `sorted` is 0 and the key is
+// 'O'; sorted once per choice of any other key and kept while paging.
 void UpdateListOrder() {
   if (P.sorted) return;
+  if (P.sortKey != 'O') P.sorted = 1;
+  if (P.sortKey != 'O' && P.numFuncs >= 2) {
+    SortLinks(static_cast<char>(P.sortKey));
+    return;
+  }
   for (int32_t p = 0; p < P.numFuncs; ++p) P.funcs[p].sortLink = &P.funcs[p];
-  if (P.sortKey == 'O') return;
-  P.sorted = 1;
-  if (P.numFuncs >= 2) SortLinks(static_cast<char>(P.sortKey));
 }
 
 // Attaches the page built into glist to the window and draws it.

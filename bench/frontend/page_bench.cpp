@@ -1,0 +1,182 @@
+// Page builds of both views on the headless display, at 100k functions and 1M
+// call entries: list pages in file order, after a new sort and while paging;
+// calls pages of functions with long columns; and the one-time calls index.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "frontend/frontend.h"
+#include "platform/headless/headless_display.h"
+#include "platform/testing.h"
+
+namespace {
+
+constexpr int32_t kFuncs = 100000;
+constexpr int32_t kCalls = 1000000;
+constexpr int32_t kHubs = 64;  // functions that every tenth call goes to
+
+// Analysed-looking tables made directly: names with shared prefixes, spread
+// figures, ten call entries per function, a few hubs with long caller columns,
+// some branches and merged repeats.
+void MakeTables() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  std::mt19937 random(1);
+  P.numFuncs = kFuncs;
+  P.numCalls = kCalls;
+  AllocFuncs();  // prints its "Found:" line
+  char text[20];
+  for (int32_t i = 0; i < kFuncs; ++i) {
+    std::snprintf(text, sizeof text, "%08x", 0x100000 + 16 * i);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_%u", i % 3 ? "module_function" : "helper", static_cast<unsigned>(random() % 1000000));
+    FuncEntry* f = AddFunc(text, name);
+    f->size = static_cast<int32_t>(random() % 4096);
+    f->stack = static_cast<int32_t>(random() % 512);
+  }
+  EndFuncs("00200000");
+  for (int32_t c = 0; c < kCalls; ++c) {
+    FuncEntry* caller = &P.funcs[c / 10];
+    const int32_t t = c % 10 == 0 ? static_cast<int32_t>(random() % kHubs) : static_cast<int32_t>(random() % kFuncs);
+    CallEntry* e = AddCall("1000 ", P.funcs[t].name, caller);
+    const bool branch = random() % 8 == 0 || &P.funcs[t] == caller;
+    e->isBranch = branch ? 1 : 0;
+    e->target = branch ? caller : &P.funcs[t];
+    e->nbCalls = branch || random() % 5 != 0 ? 1 : 0;
+    if (!branch) {
+      ++caller->callCount;
+      ++P.funcs[t].calledCount;
+    } else {
+      ++caller->branchCount;
+    }
+  }
+  for (int32_t i = 0; i < kFuncs; ++i) {
+    FuncEntry& f = P.funcs[i];
+    std::snprintf(f.listLabel, sizeof f.listLabel, "[%ld] %.10s", static_cast<long>(i), f.offsetText);
+    const int32_t figures[6] = {f.size, f.callCount, f.calledCount, f.branchCount, f.stack, f.stackR};
+    for (int k = 0; k < 6; ++k) std::snprintf(f.colText[k], sizeof f.colText[k], "%ld", static_cast<long>(figures[k]));
+  }
+}
+
+void OpenWindow() {
+  MakeTables();
+  PlatformResetState();
+  InstallHeadlessDisplay();
+  MyOpenWin("Tamberlisk", 800, 600);
+  P.firstGadget = 14;
+  P.callsPerPage = 10;
+  P.firstFunc = 0;
+  P.firstCall = 0;
+  P.sorted = 0;
+  P.sortKey = 'O';
+  P.mode = 'L';
+}
+
+// The event loop's taking down of a page.
+void TakeDown() {
+  IIntuition->RemoveGList(window, glist, -1);
+  IGadTools->FreeGadgets(glist);
+  glist = nullptr;
+  window->FirstGadget = nullptr;
+  IGraphics->SetRast(window->RPort, 0);
+}
+
+void CloseWindow() {
+  MyCloseWin();
+  PlatformResetState();
+}
+
+void BM_ListPageFileOrder(benchmark::State& state) {
+  OpenWindow();
+  DoFuncsList();
+  for (auto _ : state) {
+    TakeDown();
+    P.firstFunc = (P.firstFunc + 27) % (kFuncs - 27);
+    DoFuncsList();
+  }
+  CloseWindow();
+}
+BENCHMARK(BM_ListPageFileOrder)->Unit(benchmark::kMicrosecond);
+
+// A page after a new choice of key: the sort from file order included.
+void BM_ListPageNewSort(benchmark::State& state) {
+  const char key = static_cast<char>(state.range(0));
+  OpenWindow();
+  DoFuncsList();
+  for (auto _ : state) {
+    TakeDown();
+    P.sortKey = key;
+    P.sorted = 0;
+    DoFuncsList();
+  }
+  state.SetLabel(std::string("key ") + key);
+  CloseWindow();
+}
+BENCHMARK(BM_ListPageNewSort)->Arg('S')->Arg('p')->Arg('N')->Unit(benchmark::kMicrosecond);
+
+// Paging a sorted list: no sort.
+void BM_ListPageSorted(benchmark::State& state) {
+  OpenWindow();
+  P.sortKey = 'N';
+  DoFuncsList();
+  for (auto _ : state) {
+    TakeDown();
+    P.firstFunc = (P.firstFunc + 27) % (kFuncs - 27);
+    DoFuncsList();
+  }
+  CloseWindow();
+}
+BENCHMARK(BM_ListPageSorted)->Unit(benchmark::kMicrosecond);
+
+// Calls pages of hubs (thousands of callers each) and of ordinary functions.
+void BM_CallsPage(benchmark::State& state) {
+  OpenWindow();
+  P.curFunc = 0;
+  DoFuncCalls();  // builds the index once
+  int32_t n = 0;
+  for (auto _ : state) {
+    TakeDown();
+    P.curFunc = n % 2 ? (n * 7919) % kFuncs : n % kHubs;
+    P.firstCall = n % 3 == 0 ? 100 : 0;
+    ++n;
+    DoFuncCalls();
+  }
+  CloseWindow();
+}
+BENCHMARK(BM_CallsPage)->Unit(benchmark::kMicrosecond);
+
+// The first calls page of a run: the index of the whole call table built.
+void BM_CallsIndexBuild(benchmark::State& state) {
+  OpenWindow();
+  P.curFunc = 1;
+  DoFuncCalls();
+  for (auto _ : state) {
+    TakeDown();
+    ForgetCallsIndex();
+    DoFuncCalls();
+  }
+  CloseWindow();
+}
+BENCHMARK(BM_CallsIndexBuild)->Unit(benchmark::kMillisecond);
+
+// A whole loop pass with a click on a paging button: pause, drain, take down,
+// position text, new page.
+void BM_LoopPassPaging(benchmark::State& state) {
+  OpenWindow();
+  auto& display = static_cast<HeadlessDisplay&>(ActiveDisplay());
+  DoFuncsList();
+  for (auto _ : state) {
+    display.QueueClickGadget(P.firstFunc + 27 < kFuncs - 27 ? 2 : 6);
+    display.EndBatch();
+    EventLoopPass();
+  }
+  CloseWindow();
+}
+BENCHMARK(BM_LoopPassPaging)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
