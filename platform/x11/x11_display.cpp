@@ -104,8 +104,8 @@ bool X11Display::Connect() {
 
 bool X11Display::ScreenSize(int& width, int& height) {
   if (!Connect()) {
-    // No server: a screen of nominal size, so that the program goes on to open
-    // its window, which then fails as a window does that cannot be shown.
+    // No server: a screen of nominal size all the same, so that the program goes
+    // on to open its window; that opening then fails.
     width = kNominalScreenWidth;
     height = kNominalScreenHeight;
     return true;
