@@ -95,8 +95,9 @@ probe wait-hash "$win" $rows "$fileOrder" 10 || fail "the page was not redrawn a
 # A click on a row (second row, name cell) shows that function's calls view:
 # the title button above the columns, no Offset cell, the page position text.
 click 200 62
-probe wait-pixel "$win" 248 32 ffffff 20 || fail "no calls view after a row click"
-[ "$(probe pixel "$win" 0 32)" = aaaaaa ] || fail "list rows still shown in the calls view"
+probe wait-pixel "$win" 0 32 aaaaaa 20 || fail "the list rows stay after a row click"
+[ "$(probe pixel "$win" 248 32)" = ffffff ] || fail "no title button in the calls view"
+[ "$(probe pixel "$win" 247 32)" = aaaaaa ] || fail "the title button is not where it belongs"
 [ "$(probe hash "$win" $posText)" != "$blankText" ] || fail "no page position text in the calls view"
 
 # The Size check box: back to the list, sorted by size.
