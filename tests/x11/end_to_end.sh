@@ -6,7 +6,7 @@
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
 
-prog=$1 probe=$2 samples=$3
+prog=$(realpath "$1") probe=$(realpath "$2") samples=$(realpath "$3")
 skip() { echo "SKIP: $*"; exit 77; }
 
 if [ "${X11_E2E_INSIDE:-}" != 1 ]; then
