@@ -48,7 +48,7 @@ void MyWindowManager() {
   while (IntuiMessage* msg = IGadTools->GT_GetIMsg(window->UserPort)) {
     switch (msg->Class) {
       case IDCMP_GADGETUP:
-        P.gadgetId = static_cast<const Gadget*>(msg->IAddress)->GadgetID;
+        if (msg->IAddress) P.gadgetId = static_cast<const Gadget*>(msg->IAddress)->GadgetID;
         break;
       case IDCMP_GADGETDOWN:
         P.gadgetId = 0;

@@ -167,7 +167,8 @@ void DoFuncsMenus() {
   const UWORD N = static_cast<UWORD>(winlarge / 12);
   for (int k = 0; k < 8; ++k) {
     const HeaderBox& box = kHeaderBoxes[k];
-    // Offset ends at 120, the name column at W + 120, number column k at W + 120 + k·N.
+    // Each box ends where its column ends: Offset at 120, the name at W + 120,
+    // and each number column N further.
     const ULONG rightEdge = k == 0 ? 120u : W + 120u + static_cast<ULONG>(k - 1) * N;
     SetButton2(box.index, static_cast<WORD>(rightEdge - 20), 0, 20, 20, box.text, P.sortKey == box.key);
   }
