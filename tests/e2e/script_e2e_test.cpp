@@ -1,7 +1,10 @@
 // The program end to end: tamberlisk-script chooses the sample PowerPC
 // executable, the real objdump disassembles it, and the console report and the
 // dumped pages must agree with what the report command prints for it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -136,15 +139,28 @@ class ScriptEndToEnd : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs a command line, its standard output into `out`; returns its exit status.
-  int Run(const std::string& command, const fs::path& out) {
-    const int status = std::system((command + " >" + out.string() + " 2>" + (dir / "stderr").string()).c_str());
+  // Runs a program with these arguments, its standard output into `out` and its
+  // standard error into dir/stderr; returns its exit status.
+  int Run(std::vector<std::string> args, const fs::path& out) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   int RunScript(const std::string& events, std::string& console, std::vector<Page>& pages) {
     std::ofstream(dir / "events") << events;
-    const int status = Run(std::string(TAMBERLISK_SCRIPT) + " --choose '" SAMPLE_EXECUTABLE "' --events " +
-                               (dir / "events").string() + " --dump " + (dir / "dump").string(),
+    const int status = Run({TAMBERLISK_SCRIPT, "--choose", SAMPLE_EXECUTABLE, "--events", (dir / "events").string(),
+                            "--dump", (dir / "dump").string()},
                            dir / "console");
     console = ReadFile(dir / "console");
     pages = ParseDump(ReadFile(dir / "dump"));
@@ -155,7 +171,7 @@ class ScriptEndToEnd : public ::testing::Test {
 };
 
 TEST_F(ScriptEndToEnd, ReportListSortAndCallsViewOfTheSample) {
-  ASSERT_EQ(Run(std::string(TAMBERLISK_REPORT) + " '" SAMPLE_EXECUTABLE "'", dir / "report"), 0);
+  ASSERT_EQ(Run({TAMBERLISK_REPORT, SAMPLE_EXECUTABLE}, dir / "report"), 0);
   const std::string expected = ReadFile(dir / "report");
   const Report report = ParseReport(expected);
   ASSERT_GT(report.funcs.size(), 27u);
@@ -232,15 +248,15 @@ TEST_F(ScriptEndToEnd, ReportListSortAndCallsViewOfTheSample) {
 }
 
 TEST_F(ScriptEndToEnd, ACancelledRequesterEndsTheRunCleanly) {
-  const int status = Run(std::string(TAMBERLISK_SCRIPT) + " --cancel --dump " + (dir / "dump").string(),
-                         dir / "console");
+  const int status = Run({TAMBERLISK_SCRIPT, "--cancel", "--dump", (dir / "dump").string()}, dir / "console");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadFile(dir / "console"), "");
   EXPECT_EQ(ReadFile(dir / "dump"), "");
 }
 
 TEST_F(ScriptEndToEnd, AFileThatIsNoExecutableEndsTheRunWithStatusOne) {
-  const int status = Run(std::string(TAMBERLISK_SCRIPT) + " --choose /etc/hostname", dir / "console");
+  std::ofstream(dir / "notes.txt") << "plain text, no executable\n";
+  const int status = Run({TAMBERLISK_SCRIPT, "--choose", (dir / "notes.txt").string()}, dir / "console");
   EXPECT_EQ(status, 1);
   EXPECT_EQ(ReadFile(dir / "console"), "DISASSEMBLING, PLEASE WAIT ...\nCant disassemble, objdump failed !!\n");
   EXPECT_NE(ReadFile(dir / "stderr"), "");  // objdump's own message
