@@ -113,25 +113,23 @@ void DoFuncCalls() {
   gad = IGadTools->CreateContext(&glist);
   DoFuncsMenus();
 
-  const UWORD T = static_cast<UWORD>(winlarge / 3);
-  if (P.curFunc < 0 || P.curFunc >= P.numFuncs) {  // no such function: the header alone
-    IIntuition->AddGList(window, glist, 0, -1, nullptr);
-    IIntuition->RefreshGList(glist, window, nullptr, -1);
-    return;
-  }
-  FuncEntry& f = P.funcs[P.curFunc];
-  WriteTitle(f);
-  button2funcnum[P.firstGadget] = f.num;
-  SetButton(P.firstGadget, static_cast<WORD>(T - 18), 32, static_cast<WORD>(T + 40), 20, P.title);
+  // A number outside the table names no function: the header alone.
+  if (P.curFunc >= 0 && P.curFunc < P.numFuncs) {
+    const UWORD T = static_cast<UWORD>(winlarge / 3);
+    FuncEntry& f = P.funcs[P.curFunc];
+    WriteTitle(f);
+    button2funcnum[P.firstGadget] = f.num;
+    SetButton(P.firstGadget, static_cast<WORD>(T - 18), 32, static_cast<WORD>(T + 40), 20, P.title);
 
-  int32_t index = P.firstGadget + 1;
-  if (P.numCalls != 0) {
-    const CallsIndex& x = CurrentCallsIndex();
-    const int32_t c = P.curFunc;
-    BuildColumn(x.callees.data() + x.calleeStart[c], x.calleeStart[c + 1] - x.calleeStart[c], true,
-                static_cast<WORD>(2 * T + 2), T, index);
-    BuildColumn(x.callers.data() + x.callerStart[c], x.callerStart[c + 1] - x.callerStart[c], false, 2, T,
-                index);
+    int32_t index = P.firstGadget + 1;
+    if (P.numCalls != 0) {
+      const CallsIndex& x = CurrentCallsIndex();
+      const int32_t c = P.curFunc;
+      BuildColumn(x.callees.data() + x.calleeStart[c], x.calleeStart[c + 1] - x.calleeStart[c], true,
+                  static_cast<WORD>(2 * T + 2), T, index);
+      BuildColumn(x.callers.data() + x.callerStart[c], x.callerStart[c + 1] - x.callerStart[c], false, 2, T,
+                  index);
+    }
   }
 
   IIntuition->AddGList(window, glist, 0, -1, nullptr);
