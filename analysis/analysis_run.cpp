@@ -5,8 +5,6 @@
 
 #include <cstring>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "analysis/funcs.h"
@@ -41,22 +39,75 @@ void ComputeSizes() {
 }
 
 // The first two functions in table order that bear each name: a call resolves to
-// the first unless that is its own caller, and then to the second.
-struct NameIndexEntry {
-  int32_t first;
-  int32_t second;
+// the first unless that is its own caller, and then to the second. An open-addressing
+// table keyed by a hash of the name. Each distinct name is also kept in a compact
+// text store, so that confirming a match reads a few cached bytes rather than a
+// function entry somewhere in a large table.
+struct NameSlot {
+  uint64_t hash;
+  uint32_t text;   // start of the name in the text store
+  int32_t first;   // -1: empty slot
+  int32_t second;  // -1: no second function of that name
+};
+
+uint64_t HashName(const char* name) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != '\0'; ++p) {
+    hash = (hash ^ *p) * 1099511628211ull;
+  }
+  return hash ^ (hash >> 29);
+}
+
+class NameIndex {
+ public:
+  explicit NameIndex(int32_t functions) {
+    size_t size = 16;
+    while (size < 2 * static_cast<size_t>(functions)) size *= 2;
+    slots_.assign(size, NameSlot{0, 0, -1, -1});
+    mask_ = size - 1;
+    for (int32_t i = 0; i < functions; ++i) Add(i);
+  }
+
+  // The slot of `name`, or nullptr when no function bears it.
+  const NameSlot* Find(const char* name) const {
+    uint64_t hash = HashName(name);
+    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const NameSlot& slot = slots_[at];
+      if (slot.first < 0) return nullptr;
+      if (slot.hash == hash && std::strcmp(texts_.data() + slot.text, name) == 0) return &slot;
+    }
+  }
+
+ private:
+  void Add(int32_t index) {
+    const char* name = P.funcs[index].name;
+    uint64_t hash = HashName(name);
+    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      NameSlot& slot = slots_[at];
+      if (slot.first < 0) {
+        slot = NameSlot{hash, static_cast<uint32_t>(texts_.size()), index, -1};
+        texts_.insert(texts_.end(), name, name + std::strlen(name) + 1);
+        return;
+      }
+      if (slot.hash == hash && std::strcmp(texts_.data() + slot.text, name) == 0) {
+        if (slot.second < 0) slot.second = index;
+        return;
+      }
+    }
+  }
+
+  std::vector<NameSlot> slots_;
+  std::vector<char> texts_;  // NUL-terminated names, at most 256 bytes per function
+  size_t mask_ = 0;
 };
 
 void ResolveCalls() {
-  std::unordered_map<std::string_view, NameIndexEntry> byName;
-  byName.reserve(static_cast<size_t>(P.numFuncs));
-  for (int32_t i = 0; i < P.numFuncs; ++i) {
-    auto [it, added] = byName.try_emplace(std::string_view(P.funcs[i].name), NameIndexEntry{i, -1});
-    if (!added && it->second.second < 0) it->second.second = i;
-  }
+  const NameIndex byName(P.numFuncs);
 
-  // For each target function: the run of entries (one caller's consecutive
-  // entries) in which it was last a target, and that run's first entry naming it.
+  // Per target function, counted compactly and copied into the entries at the end:
+  // the times it is called, the run of entries (one caller's consecutive entries)
+  // in which it was last a target, and that run's first entry naming it.
+  std::vector<int32_t> calledCount(static_cast<size_t>(P.numFuncs), 0);
   std::vector<int32_t> lastRun(static_cast<size_t>(P.numFuncs), -1);
   std::vector<int32_t> firstInRun(static_cast<size_t>(P.numFuncs), 0);
   int32_t run = -1;
@@ -70,8 +121,9 @@ void ResolveCalls() {
       runCaller = caller;
     }
     int32_t found = -1;
-    auto it = byName.find(std::string_view(c.targetName));
-    if (it != byName.end()) found = it->second.first != caller->num ? it->second.first : it->second.second;
+    if (const NameSlot* slot = byName.Find(c.targetName)) {
+      found = slot->first != caller->num ? slot->first : slot->second;
+    }
     if (found < 0) {
       c.target = caller;
       c.isBranch = 1;
@@ -79,10 +131,9 @@ void ResolveCalls() {
       c.nbCalls += 1;
       continue;
     }
-    FuncEntry* target = &P.funcs[found];
-    c.target = target;
+    c.target = &P.funcs[found];
     c.isBranch = 0;
-    ++target->calledCount;
+    ++calledCount[found];
     ++caller->callCount;
     if (lastRun[found] != run) {
       lastRun[found] = run;
@@ -90,6 +141,7 @@ void ResolveCalls() {
     }
     P.calls[firstInRun[found]].nbCalls += 1;
   }
+  for (int32_t f = 0; f < P.numFuncs; ++f) P.funcs[f].calledCount += calledCount[f];
 }
 
 }  // namespace

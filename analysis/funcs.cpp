@@ -2,6 +2,7 @@
 // fill the function and call tables.
 #include "analysis/funcs.h"
 
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,10 @@ void CopyField(char* field, size_t size, const char* text) {
   std::memcpy(field, text, n);
   field[n] = '\0';
 }
+
+// An empty table is still a valid (one-byte) allocation, so success never depends
+// on how malloc treats a request of zero bytes.
+void* AllocTable(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
 
 }  // namespace
 
@@ -43,14 +48,13 @@ int32_t AllocFuncs() {
   std::printf("Found: %ld Functions, %ld Calls\n", static_cast<long>(P.numFuncs),
               static_cast<long>(P.numCalls));
   size_t funcCount = static_cast<size_t>(P.numFuncs) + 1;
-  P.funcs = static_cast<FuncEntry*>(std::malloc(funcCount * sizeof(FuncEntry)));
+  // Each capacity is set as soon as its table exists, so FreeFuncs can release a
+  // table obtained before a later allocation failed.
+  P.funcs = static_cast<FuncEntry*>(AllocTable(funcCount * sizeof(FuncEntry)));
   if (P.funcs == nullptr) return 0;
-  // An empty call table is still a valid (one-byte) allocation, so success never
-  // depends on how malloc treats a request of zero bytes.
-  size_t callBytes = static_cast<size_t>(P.numCalls) * sizeof(CallEntry);
-  P.calls = static_cast<CallEntry*>(std::malloc(callBytes == 0 ? 1 : callBytes));
-  if (P.calls == nullptr) return 0;
   P.capFuncs = P.numFuncs + 1;
+  P.calls = static_cast<CallEntry*>(AllocTable(static_cast<size_t>(P.numCalls) * sizeof(CallEntry)));
+  if (P.calls == nullptr) return 0;
   P.capCalls = P.numCalls;
   P.numFuncs = 0;
   P.numCalls = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +14,9 @@
 class LineReader {
  public:
   static constexpr size_t kLineLimit = 511;
+  // Bytes after the end of every line that may be read (not used) by block-wise
+  // scanners such as SplitListingTokens; they hold no meaning.
+  static constexpr size_t kReadSlack = 64;
 
   explicit LineReader(FILE* file);
 
@@ -26,6 +30,7 @@ class LineReader {
 
  private:
   void Refill();
+  void MarkLineEnds();
 
   FILE* file_;
   std::unique_ptr<char[]> buffer_;  // left uninitialised: only what was read is used
@@ -34,4 +39,7 @@ class LineReader {
   size_t end_ = 0;
   bool eof_ = false;
   bool hasNul_ = false;  // the unread part of the buffer holds a NUL byte
+  // Bit i set when buffer byte i is a newline: finding a line's end is a bit scan
+  // rather than a search call per line.
+  std::unique_ptr<uint64_t[]> lineEnds_;
 };

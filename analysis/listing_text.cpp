@@ -3,7 +3,65 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "analysis/readers.h"
+
+namespace {
+
+// Bit i set when byte i of the 64 bytes at p is white space.
+uint64_t SpaceMask64(const char* p) {
+#if defined(__SSE2__)
+  uint64_t mask = 0;
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i four = _mm_set1_epi8(4);
+  for (int k = 0; k < 4; ++k) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    __m128i control = _mm_sub_epi8(v, tab);  // '\t'..'\r' become 0..4
+    __m128i space = _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(_mm_min_epu8(control, four), control));
+    mask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(space))) << (16 * k);
+  }
+  return mask;
+#else
+  uint64_t mask = 0;
+  for (int i = 0; i < 64; ++i) {
+    if (IsListingSpace(static_cast<unsigned char>(p[i]))) mask |= uint64_t{1} << i;
+  }
+  return mask;
+#endif
+}
+
+}  // namespace
+
+int SplitListingTokens(const char* line, size_t length, TokenSpan* spans, int most) {
+  int count = 0;
+  bool inToken = false;
+  size_t start = 0;
+  for (size_t base = 0; base < length; base += 64) {
+    uint64_t space = SpaceMask64(line + base);
+    if (length - base < 64) space |= ~uint64_t{0} << (length - base);  // past the end: blank
+    uint64_t before = (space << 1) | (inToken ? 0 : 1);  // bit i: byte i - 1 is white space
+    uint64_t starts = ~space & before;
+    uint64_t events = starts | (space & ~before);
+    while (events != 0) {
+      int bit = __builtin_ctzll(events);
+      events &= events - 1;
+      if ((starts >> bit) & 1) {
+        start = base + static_cast<size_t>(bit);
+        inToken = true;
+      } else {
+        spans[count++] = TokenSpan{line + start, base + static_cast<size_t>(bit) - start};
+        inToken = false;
+        if (count == most) return count;
+      }
+    }
+  }
+  if (inToken) spans[count++] = TokenSpan{line + start, length - start};
+  return count;
+}
 
 int32_t GetDisplacement(const char* text, size_t length) {
   const char* p = text;

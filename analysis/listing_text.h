@@ -22,6 +22,16 @@ inline bool NextListingToken(const char*& p, const char* end, const char*& token
   return true;
 }
 
+struct TokenSpan {
+  const char* start;
+  size_t length;
+};
+
+// Splits a line into at most `most` tokens, like repeated NextListingToken calls;
+// returns how many it found. It reads the line in 64-byte blocks, so up to 63
+// bytes after the line's end must be readable (LineReader guarantees this).
+int SplitListingTokens(const char* line, size_t length, TokenSpan* spans, int most);
+
 // Copies `length` characters into a buffer of `size` bytes, keeping at most
 // size - 1 of them, and NUL-terminates it. Returns the length kept.
 inline size_t CopyToken(char* buffer, size_t size, const char* text, size_t length) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "analysis/funcs.h"
 
@@ -14,29 +15,43 @@ namespace {
 // printf with %ld and %s would write.
 class ReportWriter {
  public:
-  ReportWriter() = default;
+  // The longest report line: two 255-character names, a 19-character offset text,
+  // four numbers and the fixed words.
+  static constexpr size_t kLongestLine = 1024;
+
+  ReportWriter() : buffer_(new char[kSize]) {}
   ReportWriter(const ReportWriter&) = delete;
   ReportWriter& operator=(const ReportWriter&) = delete;
   ~ReportWriter() { Flush(); }
 
-  void Text(const char* text) {
-    while (*text != '\0') {
-      size_t room = kSize - used_;
-      size_t n = strnlen(text, room);
-      std::memcpy(buffer_ + used_, text, n);
-      used_ += n;
-      text += n;
-      if (used_ == kSize) Flush();
-    }
+  // Makes room for one report line; the appends of that line need no checks.
+  void StartLine() {
+    if (kSize - used_ < kLongestLine) Flush();
+  }
+
+  template <size_t N>
+  void Words(const char (&text)[N]) {
+    std::memcpy(buffer_.get() + used_, text, N - 1);
+    used_ += N - 1;
+  }
+
+  // A text field of at most `limit` characters (its buffer size - 1).
+  void Field(const char* text, size_t limit) {
+    size_t n = strnlen(text, limit);
+    std::memcpy(buffer_.get() + used_, text, n);
+    used_ += n;
   }
 
   void Number(int32_t value) {
     char digits[16];
-    Text(FormatNumber(value, digits));
+    char* start = FormatNumber(value, digits);
+    size_t n = static_cast<size_t>(digits + 15 - start);
+    std::memcpy(buffer_.get() + used_, start, n);
+    used_ += n;
   }
 
   void Flush() {
-    if (used_ > 0) std::fwrite(buffer_, 1, used_, stdout);
+    if (used_ > 0) std::fwrite(buffer_.get(), 1, used_, stdout);
     used_ = 0;
   }
 
@@ -55,8 +70,8 @@ class ReportWriter {
   }
 
  private:
-  static constexpr size_t kSize = 1 << 16;
-  char buffer_[kSize];
+  static constexpr size_t kSize = 1 << 20;
+  std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
 };
 
@@ -70,73 +85,87 @@ void SetField(char (&field)[20], const char* text) {
 }  // namespace
 
 void PrintReport() {
+  constexpr size_t kName = sizeof(FuncEntry::name) - 1;
+  constexpr size_t kOffset = sizeof(FuncEntry::offsetText) - 1;
   ReportWriter out;
-  out.Text("\n<==========CALLS & BRANCHS============>\n");
+  out.StartLine();
+  out.Words("\n<==========CALLS & BRANCHS============>\n");
   for (int32_t i = 0; i < P.numCalls; ++i) {
     const CallEntry& c = P.calls[i];
     if (P.showBranches && c.isBranch) {
-      out.Text("Branch ");
+      out.StartLine();
+      out.Words("Branch ");
       out.Number(i);
-      out.Text(" ");
-      out.Text(c.offsetText);
-      out.Text(" ");
+      out.Words(" ");
+      out.Field(c.offsetText, kOffset);
+      out.Words(" ");
       out.Number(c.offset);
-      out.Text(" Function ");
-      out.Text(c.caller->name);
-      out.Text("\n");
+      out.Words(" Function ");
+      out.Field(c.caller->name, kName);
+      out.Words("\n");
     }
     if (!c.isBranch) {
-      out.Text("Call ");
+      out.StartLine();
+      out.Words("Call ");
       out.Number(i);
-      out.Text(" ");
-      out.Text(c.offsetText);
-      out.Text(" ");
+      out.Words(" ");
+      out.Field(c.offsetText, kOffset);
+      out.Words(" ");
       out.Number(c.offset);
-      out.Text(" Function ");
-      out.Text(c.caller->name);
-      out.Text(" to ");
-      out.Text(c.targetName);
-      out.Text(" (nb calls ");
+      out.Words(" Function ");
+      out.Field(c.caller->name, kName);
+      out.Words(" to ");
+      out.Field(c.targetName, kName);
+      out.Words(" (nb calls ");
       out.Number(c.nbCalls);
-      out.Text(")\n");
+      out.Words(")\n");
     }
   }
 
-  out.Text("\n<==========FUNCS============>\n");
+  out.StartLine();
+  out.Words("\n<==========FUNCS============>\n");
   for (int32_t i = 0; i < P.numFuncs; ++i) {
     FuncEntry& f = P.funcs[i];
-    out.Text("Function ");
+    out.StartLine();
+    out.Words("Function ");
     out.Number(i);
-    out.Text(" ");
-    out.Text(f.offsetText);
-    out.Text(" ");
+    out.Words(" ");
+    out.Field(f.offsetText, kOffset);
+    out.Words(" ");
     out.Number(f.offset);
-    out.Text(" ");
-    out.Text(f.name);
-    out.Text(" ");
+    out.Words(" ");
+    out.Field(f.name, kName);
+    out.Words(" ");
     out.Number(f.size);
-    out.Text(" bytes called ");
+    out.Words(" bytes called ");
     out.Number(f.calledCount);
-    out.Text(" call ");
+    out.Words(" call ");
     out.Number(f.callCount);
-    out.Text(" branch ");
+    out.Words(" branch ");
     out.Number(f.branchCount);
-    out.Text(" stack ");
+    out.Words(" stack ");
     out.Number(f.stack);
-    out.Text(" (");
+    out.Words(" (");
     out.Number(f.stackR);
-    out.Text(")\n");
+    out.Words(")\n");
 
     // "[%ld] %s" of num and offsetText, kept to the field's 19 characters.
     char digits[16];
     char label[4 + sizeof digits + sizeof f.offsetText];
-    std::snprintf(label, sizeof label, "[%s] %s", ReportWriter::FormatNumber(f.num, digits), f.offsetText);
+    char* number = ReportWriter::FormatNumber(f.num, digits);
+    size_t n = 0;
+    label[n++] = '[';
+    for (const char* d = number; *d != '\0'; ++d) label[n++] = *d;
+    label[n++] = ']';
+    label[n++] = ' ';
+    std::strcpy(label + n, f.offsetText);
     SetField(f.listLabel, label);
     const int32_t columns[6] = {f.size, f.callCount, f.calledCount, f.branchCount, f.stack, f.stackR};
     for (int k = 0; k < 6; ++k) SetField(f.colText[k], ReportWriter::FormatNumber(columns[k], digits));
   }
 
-  out.Text("\n<==========STATS============>\n");
+  out.StartLine();
+  out.Words("\n<==========STATS============>\n");
   const struct {
     const char* text;
     int32_t value;
@@ -145,9 +174,10 @@ void PrintReport() {
       {"<Min     size: ", P.minSize},  {"<Max    stack: ", P.maxStack}, {"<Max   stackr: ", P.maxStackR},
   };
   for (const auto& s : stats) {
-    out.Text(s.text);
+    out.StartLine();
+    out.Field(s.text, 15);
     out.Number(s.value);
-    out.Text(" >\n");
+    out.Words(" >\n");
   }
   out.Flush();
   std::fflush(stdout);
