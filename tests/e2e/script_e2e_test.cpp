@@ -263,3 +263,27 @@ TEST_F(ScriptEndToEnd, AFileThatIsNoExecutableEndsTheRunWithStatusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptEndToEnd, UsageErrorsAndUnreadableEventsGiveStatusTwo) {
+  std::ofstream(dir / "bad-events") << "click 15\nwiggle 3 4\n";
+  std::ofstream(dir / "bad-key") << "key qq\n";
+  const std::vector<std::vector<std::string>> cases = {
+      {TAMBERLISK_SCRIPT},
+      {TAMBERLISK_SCRIPT, "--choose", "x", "--cancel"},
+      {TAMBERLISK_SCRIPT, "--cancel", "--screen", "800"},
+      {TAMBERLISK_SCRIPT, "--cancel", "--events", (dir / "bad-events").string()},
+      {TAMBERLISK_SCRIPT, "--cancel", "--events", (dir / "bad-key").string()},
+      {TAMBERLISK_SCRIPT, "--cancel", "--events", (dir / "missing").string()},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args.size() > 2 ? args[args.size() - 1] : "no options");
+    EXPECT_EQ(Run(args, dir / "console"), 2);
+    EXPECT_EQ(ReadFile(dir / "console"), "");
+  }
+  Run({TAMBERLISK_SCRIPT, "--cancel", "--events", (dir / "bad-events").string()}, dir / "console");
+  EXPECT_NE(ReadFile(dir / "stderr").find("line 2"), std::string::npos);
+}
+
+}  // namespace
