@@ -85,4 +85,40 @@ std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenReport, ::testing::ValuesIn(kCases), CaseName);
 
+// Runs the report command with arguments; gives its exit status, stdout in `out`.
+int RunCommand(const std::string& arguments, std::string& out) {
+  std::string command = std::string("cd '") + TAMBERLISK_TEST_DIR + "' && '" + TAMBERLISK_REPORT + "' " + arguments +
+                        " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char block[4096];
+  size_t n;
+  out.clear();
+  while ((n = fread(block, 1, sizeof block, pipe)) > 0) out.append(block, n);
+  int raw = pclose(pipe);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(ReportCommand, OptionsAndExitStatus) {
+  const struct {
+    const char* arguments;
+    int status;
+    const char* outputStart;
+  } cases[] = {
+      {"--help", 0, "usage: tamberlisk-report [--68k] "},
+      {"--help golden/empty.asm", 0, "usage: "},
+      {"", 2, ""},
+      {"--bogus golden/empty.asm", 2, ""},
+      {"golden/empty.asm golden/empty.asm", 2, ""},
+      {"golden/empty.asm", 0, "<Tamberlisk: golden/empty.asm >\n"},
+      {"--68k golden/empty.asm", 0, "<Tamberlisk: golden/empty.asm >\n"},
+      {"-- golden/missing.asm", 1, "<Tamberlisk: golden/missing.asm >\nCant open file !!\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(RunCommand(c.arguments, out), c.status) << c.arguments;
+    EXPECT_EQ(out.rfind(c.outputStart, 0), 0u) << c.arguments << ": " << out;
+  }
+}
+
 }  // namespace
