@@ -105,6 +105,10 @@ void WriteTitle(const FuncEntry& f) {
 
 }  // namespace
 
+void PrepareCallsIndex() {
+  if (P.numCalls != 0) CurrentCallsIndex();
+}
+
 void ForgetCallsIndex() { callsIndex = CallsIndex{}; }
 
 void DoFuncCalls() {

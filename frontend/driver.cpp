@@ -42,6 +42,16 @@ void TakePageDown() {
 
 }  // namespace
 
+void PrepareViews() {
+  PrepareListOrders();
+  PrepareCallsIndex();
+}
+
+void ForgetViews() {
+  ForgetListOrders();
+  ForgetCallsIndex();
+}
+
 void MyWindowManager() {
   P.gadgetId = 0;
   UWORD keyCode = 0;
@@ -132,6 +142,7 @@ int32_t AmigaGui() {
   P.firstCall = 0;
   P.quit = 0;
   P.mode = 'L';
+  PrepareViews();
   DoFuncsList();
 
   while (P.quit == 0) EventLoopPass();
@@ -141,7 +152,7 @@ int32_t AmigaGui() {
 
 int TamberliskMain(int /*argc*/, char** /*argv*/) {
   const int32_t ok = AmigaGui();
-  ForgetCallsIndex();
+  ForgetViews();
   FreeFuncs();
   std::fflush(stdout);
   return ok ? 0 : 1;

@@ -76,9 +76,25 @@ void DoFuncsList();
 // its callees on the right and its callers on the left, each column skipping
 // its first P.firstCall qualifying entries.
 void DoFuncCalls();
-// The calls view finds a function's entries through an index built from the
-// call table on first use. Call this whenever the tables are released or
-// replaced, so that the next calls page builds a fresh one.
+
+// ---- Data the views derive from the tables ---------------------------------
+
+// The list order of every sorting key (as function numbers) and the calls index
+// (each function's qualifying call entries) are computed from the tables on
+// first use and kept while the same tables are loaded, so that choosing a key
+// again or opening another function costs only the page. The tables must stay
+// unchanged while this data is kept.
+//
+// PrepareViews computes all of it at once, when the tables are ready and before
+// the first page, so that no page build pays for it. Pages are the same with or
+// without it. ForgetViews releases all of it: call it whenever the tables are
+// released, replaced or changed.
+void PrepareViews();
+void ForgetViews();
+// The same for each view alone; PrepareViews and ForgetViews call both.
+void PrepareListOrders();
+void ForgetListOrders();
+void PrepareCallsIndex();
 void ForgetCallsIndex();
 
 // ---- Program driver and event loop ----------------------------------------

@@ -119,16 +119,14 @@ void SortNames(const NameBytes& names, KeyedPosition* items, std::size_t n, Keye
   }
 }
 
-// Puts the links into ascending order of `key`; equal keys keep file order, as
-// they do under exchanges of strictly out-of-order neighbours started from file
-// order. The buffers are kept from one sort to the next.
-void SortLinks(char key) {
-  static std::vector<KeyedPosition> items, scratch;
-  static NameBytes names;
+// The stable ascending order of `key` as function numbers: equal keys keep
+// file order, as they do under exchanges of strictly out-of-order neighbours
+// started from file order.
+std::vector<int32_t> ComputeOrder(char key) {
   const std::size_t count = static_cast<std::size_t>(P.numFuncs);
-  items.resize(count);
-  scratch.resize(count);
+  std::vector<KeyedPosition> items(count), scratch(count);
   if (key == 'N') {
+    NameBytes names;
     names.Fill();
     for (std::size_t p = 0; p < count; ++p) items[p].pos = static_cast<int32_t>(p);
     SortNames(names, items.data(), count, scratch.data(), 0);
@@ -139,16 +137,51 @@ void SortLinks(char key) {
     }
     RadixSort(items.data(), count, scratch.data(), 4);
   }
-  for (std::size_t p = 0; p < count; ++p) P.funcs[p].sortLink = &P.funcs[items[p].pos];
+  std::vector<int32_t> order(count);
+  for (std::size_t p = 0; p < count; ++p) order[p] = items[p].pos;
+  return order;
+}
+
+// The keys that sort; 'O' is file order and needs no stored order.
+constexpr char kSortingKeys[] = {'N', 'S', 'c', 'C', 'B', 'p', 'P'};
+constexpr int kSortingKeyCount = sizeof kSortingKeys;
+
+// The order of each sorting key, computed once per table and kept: the tables
+// are read-only after the analysis, so a key chosen again gets the same order.
+struct ListOrders {
+  const FuncEntry* funcs = nullptr;
+  int32_t numFuncs = -1;
+  bool ready[kSortingKeyCount] = {};
+  std::vector<int32_t> order[kSortingKeyCount];
+};
+
+ListOrders listOrders;
+
+const std::vector<int32_t>& OrderOf(char key) {
+  ListOrders& x = listOrders;
+  if (x.funcs != P.funcs || x.numFuncs != P.numFuncs) {
+    x = ListOrders{};
+    x.funcs = P.funcs;
+    x.numFuncs = P.numFuncs;
+  }
+  int slot = static_cast<int>(std::find(kSortingKeys, kSortingKeys + kSortingKeyCount, key) - kSortingKeys);
+  if (slot == kSortingKeyCount) slot = kSortingKeyCount - 1;  // any other key sorts as 'P' does
+  if (!x.ready[slot]) {
+    x.order[slot] = ComputeOrder(kSortingKeys[slot]);
+    x.ready[slot] = true;
+  }
+  return x.order[slot];
 }
 
 // The list order for P.sortKey: file order while `sorted` is 0 and the key is
-// 'O'; sorted once per choice of any other key and kept while paging.
+// 'O'; for any other key the links take its order once per choice of the key
+// and keep it while paging.
 void UpdateListOrder() {
   if (P.sorted) return;
   if (P.sortKey != 'O') P.sorted = 1;
   if (P.sortKey != 'O' && P.numFuncs >= 2) {
-    SortLinks(static_cast<char>(P.sortKey));
+    const std::vector<int32_t>& order = OrderOf(static_cast<char>(P.sortKey));
+    for (int32_t p = 0; p < P.numFuncs; ++p) P.funcs[p].sortLink = &P.funcs[order[p]];
     return;
   }
   for (int32_t p = 0; p < P.numFuncs; ++p) P.funcs[p].sortLink = &P.funcs[p];
@@ -161,6 +194,13 @@ void AttachPage() {
 }
 
 }  // namespace
+
+void PrepareListOrders() {
+  if (P.numFuncs < 2) return;
+  for (char key : kSortingKeys) OrderOf(key);
+}
+
+void ForgetListOrders() { listOrders = ListOrders{}; }
 
 void DoFuncsMenus() {
   const UWORD W = static_cast<UWORD>(winlarge / 2 - 120);

@@ -216,20 +216,26 @@ TEST_F(CallsViewTest, PagesMatchTheLiteralWalkOnRandomCallGraphs) {
     }
     LoadTables(funcs);
     OpenWindowWithView();
-    for (int32_t cur = 0; cur < P.numFuncs; ++cur) {
-      for (int32_t firstCall : {0, 3, 30}) {
-        SCOPED_TRACE(testing::Message() << "round " << round << " function " << cur << " firstCall " << firstCall);
-        ShowCalls("f" + std::to_string(cur), firstCall);
-        std::vector<Shown> page;
-        for (const ModelGadget& g : ViewGadgets()) {
-          if (g.gadgetId > 15) page.push_back({g.gadgetId, g.x, g.y, g.label, button2funcnum[g.gadgetId - 1]});
+    // The index built on the first calls page, then prepared before the first page.
+    for (bool prepared : {false, true}) {
+      ForgetViews();
+      if (prepared) PrepareViews();
+      for (int32_t cur = 0; cur < P.numFuncs; ++cur) {
+        for (int32_t firstCall : {0, 3, 30}) {
+          SCOPED_TRACE(testing::Message() << "round " << round << " function " << cur << " firstCall " << firstCall
+                                          << " prepared " << prepared);
+          ShowCalls("f" + std::to_string(cur), firstCall);
+          std::vector<Shown> page;
+          for (const ModelGadget& g : ViewGadgets()) {
+            if (g.gadgetId > 15) page.push_back({g.gadgetId, g.x, g.y, g.label, button2funcnum[g.gadgetId - 1]});
+          }
+          EXPECT_EQ(page, LiteralCallsPage());
         }
-        EXPECT_EQ(page, LiteralCallsPage());
       }
     }
     MyCloseWin();
     FreeFuncs();
-    ForgetCallsIndex();
+    ForgetViews();
   }
 }
 

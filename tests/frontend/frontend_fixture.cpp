@@ -43,18 +43,19 @@ void FrontendTest::SetUp() {
   PlatformResetState();
   display = &InstallHeadlessDisplay();
   std::memset(&P, 0, sizeof P);
-  ForgetCallsIndex();
+  ForgetViews();
 }
 
 void FrontendTest::TearDown() {
   MyCloseWin();
   FreeFuncs();
-  ForgetCallsIndex();
+  ForgetViews();
   listingReader = ReadFuncsObjdump;
   PlatformResetState();
 }
 
 void FrontendTest::LoadTables(const std::vector<FuncSpec>& funcs) {
+  ForgetViews();  // the tables are replaced
   fixtureFuncs = &funcs;
   listingReader = ReadFixture;
   testing::internal::CaptureStdout();

@@ -192,13 +192,27 @@ TEST_F(ListViewTest, FileOrderKeyNeverSortsAndPagingKeepsTheLastSort) {
   IGadTools->FreeGadgets(glist);
   ShowList('S');
   ASSERT_EQ(ListOrder(), std::vector<int32_t>({3, 1, 0, 2}));
+  // Another key, which puts function 2 before 0, and then Size again: the sort
+  // restarts from file order, so the two of size 8 are back in file order.
+  P.funcs[0].stack = 5;
+  P.funcs[2].stack = 1;
+  IIntuition->RemoveGList(window, glist, -1);
+  IGadTools->FreeGadgets(glist);
+  ShowList('p');
+  ASSERT_EQ(ListOrder(), std::vector<int32_t>({1, 3, 2, 0}));
+  IIntuition->RemoveGList(window, glist, -1);
+  IGadTools->FreeGadgets(glist);
+  ShowList('S');
+  EXPECT_EQ(ListOrder(), std::vector<int32_t>({3, 1, 0, 2}));
   // Paging (sorted stays 1) reuses the links, even if the field changed.
   P.funcs[3].size = 100;
   IIntuition->RemoveGList(window, glist, -1);
   IGadTools->FreeGadgets(glist);
   DoFuncsList();
   EXPECT_EQ(ListOrder(), std::vector<int32_t>({3, 1, 0, 2}));
-  // Choosing the key again sorts anew from file order.
+  // Once the views forget what they derived from the changed table, choosing
+  // the key sorts the new figures.
+  ForgetViews();
   IIntuition->RemoveGList(window, glist, -1);
   IGadTools->FreeGadgets(glist);
   ShowList('S');
@@ -260,14 +274,19 @@ TEST_F(ListViewTest, EveryKeyGivesTheExchangeSortOrderOnRandomTables) {
       P.funcs[p].stackR = small;
     }
     OpenWindowWithView();
-    for (char key : {'N', 'S', 'c', 'C', 'B', 'p', 'P'}) {
-      SCOPED_TRACE(testing::Message() << "round " << round << " key " << key);
-      if (glist) {
-        IIntuition->RemoveGList(window, glist, -1);
-        IGadTools->FreeGadgets(glist);
+    // Orders computed on first use, then all of them prepared before the first page.
+    for (bool prepared : {false, true}) {
+      ForgetViews();
+      if (prepared) PrepareViews();
+      for (char key : {'N', 'S', 'c', 'C', 'B', 'p', 'P'}) {
+        SCOPED_TRACE(testing::Message() << "round " << round << " key " << key << " prepared " << prepared);
+        if (glist) {
+          IIntuition->RemoveGList(window, glist, -1);
+          IGadTools->FreeGadgets(glist);
+        }
+        ShowList(key);
+        EXPECT_EQ(ListOrder(), ExchangeSortOrder(key));
       }
-      ShowList(key);
-      EXPECT_EQ(ListOrder(), ExchangeSortOrder(key));
     }
     MyCloseWin();
     FreeFuncs();
