@@ -38,25 +38,35 @@ uint64_t SpaceMask64(const char* p) {
 
 int SplitListingTokens(const char* line, size_t length, TokenSpan* spans, int most) {
   int count = 0;
-  bool inToken = false;
+  bool inToken = false;  // the byte before the current block belongs to a token
   size_t start = 0;
   for (size_t base = 0; base < length; base += 64) {
     uint64_t space = SpaceMask64(line + base);
     if (length - base < 64) space |= ~uint64_t{0} << (length - base);  // past the end: blank
     uint64_t before = (space << 1) | (inToken ? 0 : 1);  // bit i: byte i - 1 is white space
     uint64_t starts = ~space & before;
-    uint64_t events = starts | (space & ~before);
-    while (events != 0) {
-      int bit = __builtin_ctzll(events);
-      events &= events - 1;
-      if ((starts >> bit) & 1) {
-        start = base + static_cast<size_t>(bit);
+    uint64_t ends = space & ~before;
+    // Pair each token start with the first end after it; a token open at the
+    // block's end is finished in a later block.
+    if (inToken && ends != 0) {
+      int bit = __builtin_ctzll(ends);
+      ends &= ends - 1;
+      spans[count++] = TokenSpan{line + start, base + static_cast<size_t>(bit) - start};
+      inToken = false;
+      if (count == most) return count;
+    }
+    while (starts != 0) {
+      int from = __builtin_ctzll(starts);
+      starts &= starts - 1;
+      start = base + static_cast<size_t>(from);
+      if (ends == 0) {
         inToken = true;
-      } else {
-        spans[count++] = TokenSpan{line + start, base + static_cast<size_t>(bit) - start};
-        inToken = false;
-        if (count == most) return count;
+        break;
       }
+      int to = __builtin_ctzll(ends);
+      ends &= ends - 1;
+      spans[count++] = TokenSpan{line + start, static_cast<size_t>(to - from)};
+      if (count == most) return count;
     }
   }
   if (inToken) spans[count++] = TokenSpan{line + start, length - start};
