@@ -1,6 +1,7 @@
 // Page builds of both views on the headless display, at 100k functions and 1M
-// call entries: list pages in file order, after a new sort and while paging;
-// calls pages of functions with long columns; and the one-time calls index.
+// call entries: list pages in file order, after a new choice of key and while
+// paging; calls pages of functions with long columns; and the one-time
+// preparation of the list orders and the calls index.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -101,10 +102,12 @@ void BM_ListPageFileOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPageFileOrder)->Unit(benchmark::kMicrosecond);
 
-// A page after a new choice of key: the sort from file order included.
+// A page after a new choice of key, with the views prepared as a run prepares
+// them: the key's order copied into the links.
 void BM_ListPageNewSort(benchmark::State& state) {
   const char key = static_cast<char>(state.range(0));
   OpenWindow();
+  PrepareViews();
   DoFuncsList();
   for (auto _ : state) {
     TakeDown();
@@ -134,8 +137,7 @@ BENCHMARK(BM_ListPageSorted)->Unit(benchmark::kMicrosecond);
 // Calls pages of hubs (thousands of callers each) and of ordinary functions.
 void BM_CallsPage(benchmark::State& state) {
   OpenWindow();
-  P.curFunc = 0;
-  DoFuncCalls();  // builds the index once
+  PrepareViews();
   int32_t n = 0;
   for (auto _ : state) {
     TakeDown();
@@ -148,19 +150,36 @@ void BM_CallsPage(benchmark::State& state) {
 }
 BENCHMARK(BM_CallsPage)->Unit(benchmark::kMicrosecond);
 
-// The first calls page of a run: the index of the whole call table built.
-void BM_CallsIndexBuild(benchmark::State& state) {
+// The first calls page of a run, with the views prepared: the index is ready.
+void BM_CallsPageFirst(benchmark::State& state) {
   OpenWindow();
+  PrepareViews();
   P.curFunc = 1;
-  DoFuncCalls();
   for (auto _ : state) {
-    TakeDown();
-    ForgetCallsIndex();
+    if (glist) TakeDown();
     DoFuncCalls();
   }
   CloseWindow();
 }
-BENCHMARK(BM_CallsIndexBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallsPageFirst)->Unit(benchmark::kMicrosecond);
+
+// The one-time preparation of a run, before its first page: the order of each
+// of the seven sorting keys and the calls index. Arg 0 is all of it, 1 the
+// list orders alone, 2 the calls index alone.
+void BM_PrepareViews(benchmark::State& state) {
+  const int64_t part = state.range(0);
+  OpenWindow();
+  for (auto _ : state) {
+    ForgetViews();
+    if (part == 0) PrepareViews();
+    if (part == 1) PrepareListOrders();
+    if (part == 2) PrepareCallsIndex();
+  }
+  state.SetLabel(part == 0 ? "all" : part == 1 ? "list orders" : "calls index");
+  ForgetViews();
+  CloseWindow();
+}
+BENCHMARK(BM_PrepareViews)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A whole loop pass with a click on a paging button: pause, drain, take down,
 // position text, new page.
