@@ -13,13 +13,13 @@
 
 namespace {
 
-void ExpectSameAsLiteral(const std::string& text, bool adis, unsigned seed) {
+void ExpectSameAsLiteral(const std::string& text, bool use68k, unsigned seed) {
   FILE* file = OpenText(text);
   ASSERT_NE(file, nullptr);
-  std::string expected = LiteralAnalysis(file, adis);
+  std::string expected = LiteralAnalysis(file, use68k);
   std::fclose(file);
   std::string got;
-  ASSERT_EQ(AnalyseText(text, adis ? ReadFuncsAdis : ReadFuncsObjdump, &got), 1);
+  ASSERT_EQ(AnalyseText(text, use68k ? ReadFuncsAdis : ReadFuncsObjdump, &got), 1);
   ResetAnalysis();
   if (got != expected) {
     size_t at = 0;

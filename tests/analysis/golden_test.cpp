@@ -15,7 +15,7 @@ namespace {
 
 struct GoldenCase {
   const char* listing;   // relative to tests/analysis, as the banner prints it
-  bool adis;             // read with the 68k reader
+  bool use68k;             // read with the 68k reader
   const char* expected;  // relative to tests/analysis
   int exitStatus;
 };
@@ -44,7 +44,7 @@ std::string ReadFile(const std::string& path) {
 // Runs the report command in the test source folder; returns its output.
 std::string RunReport(const GoldenCase& c, int& status) {
   std::string command = std::string("cd '") + TAMBERLISK_TEST_DIR + "' && '" + TAMBERLISK_REPORT + "'" +
-                        (c.adis ? " --68k" : "") + " '" + c.listing + "'";
+                        (c.use68k ? " --68k" : "") + " '" + c.listing + "'";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   if (pipe == nullptr) return output;

@@ -331,10 +331,10 @@ void Analyse(RefTables& t) {
 
 }  // namespace
 
-std::string LiteralAnalysis(FILE* file, bool adis) {
+std::string LiteralAnalysis(FILE* file, bool use68k) {
   RefTables t;
   t.out = "ANALYZING ASSEMBLY CODE, PLEASE WAIT ...\n";
-  if (adis) {
+  if (use68k) {
     Read68k(file, t);
   } else {
     ReadObjdump(file, t);

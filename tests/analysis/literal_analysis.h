@@ -9,5 +9,5 @@
 
 // The console text of ReadFuncs on an open listing (from "ANALYZING ASSEMBLY
 // CODE" to the last statistics line), read with the objdump reader or, when
-// `adis` is set, the 68k reader.
-std::string LiteralAnalysis(FILE* file, bool adis);
+// `use68k` is set, the 68k reader.
+std::string LiteralAnalysis(FILE* file, bool use68k);
