@@ -26,7 +26,7 @@ int UsageError(const char* message, const char* detail) {
 }  // namespace
 
 int RunReportCommand(int argc, char** argv) {
-  bool adis = false;
+  bool use68k = false;
   const char* listing = nullptr;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
@@ -36,7 +36,7 @@ int RunReportCommand(int argc, char** argv) {
       return 0;
     }
     if (!optionsEnded && std::strcmp(arg, "--68k") == 0) {
-      adis = true;
+      use68k = true;
     } else if (!optionsEnded && std::strcmp(arg, "--") == 0) {
       optionsEnded = true;
     } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
@@ -59,7 +59,7 @@ int RunReportCommand(int argc, char** argv) {
       return 1;
     }
     listing = kListingPath;
-  } else if (adis) {
+  } else if (use68k) {
     listingReader = ReadFuncsAdis;
   }
   int32_t ok = ReadASM(listing);
