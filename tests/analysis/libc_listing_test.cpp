@@ -88,7 +88,7 @@ IndependentCount CountListing(const std::string& path) {
 TEST(LibcListing, ReadsConsistentlyAndAgreesWithAnIndependentCount) {
   struct stat st {};
   if (stat(kLibc, &st) != 0) GTEST_SKIP() << kLibc << " is missing (package libc6-powerpc-cross)";
-  std::string listing = std::string(::testing::TempDir()) + "/libc-listing.asm";
+  std::string listing = std::string(::testing::TempDir()) + "/libc-listing-" + std::to_string(getpid()) + ".asm";
   std::string command = std::string(kObjdump) + " -d " + kLibc + " > '" + listing + "' 2>/dev/null";
   if (std::system(command.c_str()) != 0) GTEST_SKIP() << kObjdump << " is missing (binutils-powerpc-linux-gnu)";
 
