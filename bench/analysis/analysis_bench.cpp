@@ -35,6 +35,10 @@ const BenchListing& ListingOf(int32_t functions) {
   FILE* out = std::fopen(listing.path.c_str(), "w");
   if (out != nullptr) {
     listing.counts = WriteListing(ListingShape{functions, 1}, out);
+    // Written back to disk before any timing, so that writeback does not run
+    // alongside the measured reads.
+    std::fflush(out);
+    fsync(fileno(out));
     std::fclose(out);
   }
   static bool cleanup = [] {
