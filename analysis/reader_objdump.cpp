@@ -40,18 +40,18 @@ bool OperandStack(const char* operand, size_t length, uint32_t& largest) {
   if (length > 39) length = 39;
   const char* comma = static_cast<const char*>(std::memchr(operand, ',', length));
   if (comma == nullptr || comma == operand) return false;
-  auto partStack = [](const char* part, size_t n) -> uint32_t {
+  auto halfStack = [](const char* half, size_t n) -> uint32_t {
     if (n > 39) n = 39;
     for (size_t i = 0; i + 4 <= n; ++i) {
-      if (part[i] == '(' && part[i + 1] == 'r' && part[i + 2] == '1' && part[i + 3] == ')') {
-        return static_cast<uint32_t>(GetDisplacement(part, i));
+      if (half[i] == '(' && half[i + 1] == 'r' && half[i + 2] == '1' && half[i + 3] == ')') {
+        return static_cast<uint32_t>(GetDisplacement(half, i));
       }
     }
     return 0;
   };
   size_t k = static_cast<size_t>(comma - operand);
-  uint32_t a = partStack(operand, k);
-  uint32_t b = partStack(comma + 1, length - k - 1);
+  uint32_t a = halfStack(operand, k);
+  uint32_t b = halfStack(comma + 1, length - k - 1);
   largest = a > b ? a : b;
   return true;
 }

@@ -167,15 +167,15 @@ BENCHMARK(BM_CallsPageFirst)->Unit(benchmark::kMicrosecond);
 // of the seven sorting keys and the calls index. Arg 0 is all of it, 1 the
 // list orders alone, 2 the calls index alone.
 void BM_PrepareViews(benchmark::State& state) {
-  const int64_t part = state.range(0);
+  const int64_t which = state.range(0);
   OpenWindow();
   for (auto _ : state) {
     ForgetViews();
-    if (part == 0) PrepareViews();
-    if (part == 1) PrepareListOrders();
-    if (part == 2) PrepareCallsIndex();
+    if (which == 0) PrepareViews();
+    if (which == 1) PrepareListOrders();
+    if (which == 2) PrepareCallsIndex();
   }
-  state.SetLabel(part == 0 ? "all" : part == 1 ? "list orders" : "calls index");
+  state.SetLabel(which == 0 ? "all" : which == 1 ? "list orders" : "calls index");
   ForgetViews();
   CloseWindow();
 }

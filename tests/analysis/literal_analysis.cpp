@@ -99,10 +99,10 @@ int32_t Displacement(std::string t) {
   return (int32_t)r;
 }
 
-int32_t StackIn(const char* part, const char* reg) {
-  const char* at = std::strstr(part, reg);
-  if (part[0] == '\0' || at == nullptr) return 0;
-  return Displacement(std::string(part, at));
+int32_t StackIn(const char* half, const char* reg) {
+  const char* at = std::strstr(half, reg);
+  if (half[0] == '\0' || at == nullptr) return 0;
+  return Displacement(std::string(half, at));
 }
 
 // The operand split and stack step shared by both readers.
@@ -114,8 +114,8 @@ void StackStep(RefTables& t, char* operand, const char* reg, int current) {
   Put(right, sizeof right, std::string(comma + 1));
   operand[k] = '\0';
   Put(left, sizeof left, std::string(operand));
-  for (const char* part : {left, right}) {
-    uint32_t v = (uint32_t)StackIn(part, reg);
+  for (const char* half : {left, right}) {
+    uint32_t v = (uint32_t)StackIn(half, reg);
     if (current >= 0 && v > (uint32_t)t.funcs[current].stack) t.funcs[current].stack = (int32_t)v;
   }
 }
