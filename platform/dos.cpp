@@ -32,11 +32,20 @@ bool IsExecutableFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// The first executable of this name in a directory of PATH, or empty.
+// The directories searched for a command: PATH, or without it the system's
+// default path, which is also where posix_spawnp looks then.
+std::string SearchPath() {
+  if (const char* path = std::getenv("PATH")) return path;
+  std::string dirs(confstr(_CS_PATH, nullptr, 0), '\0');
+  if (!dirs.empty()) confstr(_CS_PATH, dirs.data(), dirs.size());
+  if (!dirs.empty()) dirs.pop_back();  // the terminating NUL
+  return dirs;
+}
+
+// The first executable of this name in a directory of the search path, or empty.
 std::string FindOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return {};
-  std::string dirs = path;
+  std::string dirs = SearchPath();
+  if (dirs.empty()) return {};
   std::size_t start = 0;
   while (start <= dirs.size()) {
     std::size_t end = dirs.find(':', start);
@@ -87,6 +96,10 @@ LONG Run(const CommandLine& line) {
   posix_spawn_file_actions_init(&actions);
   if (inFd >= 0) posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
   if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+  // The command gets the three standard streams and nothing else of this
+  // process: no descriptor opened without close-on-exec (by us or by a library)
+  // leaks into it.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
   std::string program = HostProgram(line.words[0]);
   std::vector<char*> argv;

@@ -1,6 +1,7 @@
 // Running command lines: arguments arrive unchanged whatever they hold, no
 // shell ever runs, redirections land where their paths say (RAM: included),
 // and a command that cannot run fails with a message.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,6 +191,43 @@ TEST_F(SystemTagsTest, CommandsThatCannotRunFailWithAMessage) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(IDOS->SystemTagList(nullptr, nullptr), -1);
   EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
+}
+
+TEST_F(SystemTagsTest, ScriptWithoutInterpreterLineIsNotHandedToAShell) {
+  std::string pwned = dir + "/PWNED";
+  std::string script = dir + "/no-interpreter";
+  std::ofstream(script) << "touch " << pwned << "\n";
+  fs::permissions(script, fs::perms::owner_all);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(Quote(script)), -1);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("no-interpreter"), std::string::npos);
+  EXPECT_FALSE(fs::exists(pwned));
+}
+
+TEST_F(SystemTagsTest, CommandGetsNoDescriptorBeyondTheStandardStreams) {
+  // A descriptor this process opened without close-on-exec, as a library might.
+  constexpr int kStray = 57;
+  int fd = open("/dev/null", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(dup2(fd, kStray), kStray);
+  close(fd);
+  std::string probe = "/proc/self/fd/" + std::to_string(kStray);
+  ASSERT_TRUE(fs::exists(probe));
+  // test(1) looks at its own descriptor table; status 1 when the stray one is not there.
+  LONG status = Run("test -e " + probe + " >" + Quote(dir + "/out"));
+  close(kStray);
+  EXPECT_EQ(status, 1);
+}
+
+TEST_F(SystemTagsTest, ObjdumpIsThePowerPcOneAlsoWithoutPath) {
+  if (!fs::exists("/usr/bin/powerpc-linux-gnu-objdump") || !fs::exists("/usr/bin/objdump"))
+    GTEST_SKIP() << "needs /usr/bin/objdump and /usr/bin/powerpc-linux-gnu-objdump";
+  // Without PATH the default search path holds /usr/bin; the formats listed
+  // tell the PowerPC objdump from the host's own.
+  unsetenv("PATH");
+  std::string out = dir + "/formats";
+  ASSERT_EQ(Run("objdump -i >" + Quote(out)), 0);
+  EXPECT_NE(ReadFile(out).find("elf32-powerpc"), std::string::npos);
 }
 
 TEST_F(SystemTagsTest, ObjdumpIsThePowerPcOneWhereInstalled) {
