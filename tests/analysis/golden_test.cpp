@@ -3,13 +3,13 @@
 // TAMBERLISK_REGENERATE=1 rewrites the expected files instead (review the diff).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/analysis/run_program.h"
 
 namespace {
 
@@ -43,16 +43,13 @@ std::string ReadFile(const std::string& path) {
 
 // Runs the report command in the test source folder; returns its output.
 std::string RunReport(const GoldenCase& c, int& status) {
-  std::string command = std::string("cd '") + TAMBERLISK_TEST_DIR + "' && '" + TAMBERLISK_REPORT + "'" +
-                        (c.use68k ? " --68k" : "") + " '" + c.listing + "'";
-  FILE* pipe = popen(command.c_str(), "r");
+  std::vector<std::string> arguments = {TAMBERLISK_REPORT};
+  if (c.use68k) arguments.push_back("--68k");
+  arguments.push_back(c.listing);
+  ProgramRun run;
+  run.workDir = TAMBERLISK_TEST_DIR;
   std::string output;
-  if (pipe == nullptr) return output;
-  char block[65536];
-  size_t n;
-  while ((n = fread(block, 1, sizeof block, pipe)) > 0) output.append(block, n);
-  int raw = pclose(pipe);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  status = RunProgram(arguments, run, output);
   return output;
 }
 
@@ -85,18 +82,16 @@ std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenReport, ::testing::ValuesIn(kCases), CaseName);
 
-// Runs the report command with arguments; gives its exit status, stdout in `out`.
+// Runs the report command with blank-separated arguments; gives its exit status,
+// stdout in `out`.
 int RunCommand(const std::string& arguments, std::string& out) {
-  std::string command = std::string("cd '") + TAMBERLISK_TEST_DIR + "' && '" + TAMBERLISK_REPORT + "' " + arguments +
-                        " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char block[4096];
-  size_t n;
-  out.clear();
-  while ((n = fread(block, 1, sizeof block, pipe)) > 0) out.append(block, n);
-  int raw = pclose(pipe);
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::vector<std::string> argv = {TAMBERLISK_REPORT};
+  std::istringstream words(arguments);
+  for (std::string word; words >> word;) argv.push_back(word);
+  ProgramRun run;
+  run.workDir = TAMBERLISK_TEST_DIR;
+  run.quietErrors = true;
+  return RunProgram(argv, run, out);
 }
 
 TEST(ReportCommand, OptionsAndExitStatus) {

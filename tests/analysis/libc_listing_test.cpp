@@ -16,6 +16,7 @@
 
 #include "analysis/readers.h"
 #include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/run_program.h"
 
 namespace {
 
@@ -89,8 +90,14 @@ TEST(LibcListing, ReadsConsistentlyAndAgreesWithAnIndependentCount) {
   struct stat st {};
   if (stat(kLibc, &st) != 0) GTEST_SKIP() << kLibc << " is missing (package libc6-powerpc-cross)";
   std::string listing = std::string(::testing::TempDir()) + "/libc-listing-" + std::to_string(getpid()) + ".asm";
-  std::string command = std::string(kObjdump) + " -d " + kLibc + " > '" + listing + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) GTEST_SKIP() << kObjdump << " is missing (binutils-powerpc-linux-gnu)";
+  ProgramRun run;
+  run.outputPath = listing;
+  run.quietErrors = true;
+  std::string unused;
+  if (RunProgram({kObjdump, "-d", kLibc}, run, unused) != 0) {
+    std::remove(listing.c_str());
+    GTEST_SKIP() << kObjdump << " is missing (binutils-powerpc-linux-gnu)";
+  }
 
   std::ifstream in(listing, std::ios::binary);
   std::stringstream text;
