@@ -40,11 +40,24 @@ bool EnsurePrivateDirectory(const std::string& dir, std::string& error) {
     error = dir + " belongs to another user";
     return false;
   }
-  if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0) {
+  // Exactly 0700: closed to others, and usable by us whatever umask it was made under.
+  if ((st.st_mode & 07777) != 0700 && chmod(dir.c_str(), 0700) != 0) {
     error = dir + " is open to other users";
     return false;
   }
   return true;
+}
+
+// True when a component of the name is "..", which would lead out of the volume.
+bool LeavesVolume(const char* name) {
+  for (const char* p = name; *p != '\0';) {
+    const char* end = std::strchr(p, '/');
+    std::size_t length = end != nullptr ? static_cast<std::size_t>(end - p) : std::strlen(p);
+    if (length == 2 && p[0] == '.' && p[1] == '.') return true;
+    if (end == nullptr) break;
+    p = end + 1;
+  }
+  return false;
 }
 
 }  // namespace
@@ -58,8 +71,13 @@ bool ResolveVolumePath(const char* path, std::string& hostPath, std::string& err
     hostPath = path;
     return true;
   }
+  const char* name = path + sizeof kRamVolume - 1;
+  if (LeavesVolume(name)) {
+    error = std::string(path) + " leads out of RAM:";
+    return false;
+  }
   std::string dir = RamDirectory();
   if (!EnsurePrivateDirectory(dir, error)) return false;
-  hostPath = dir + "/" + (path + sizeof kRamVolume - 1);
+  hostPath = dir + "/" + name;
   return true;
 }
