@@ -30,6 +30,16 @@ void PageAndClamp(int32_t n, int32_t& first, int32_t page, int32_t count) {
   if (first < 0) first = 0;
 }
 
+// Pages and clamps the view's scroll index, draws the page position text
+// (`format` of the index and the count) on the cleared window, then builds the page.
+void ShowPage(int32_t n, int32_t& first, int32_t page, int32_t count, const char* format, void (*build)()) {
+  PageAndClamp(n, first, page, count);
+  char text[256];
+  std::snprintf(text, sizeof text, format, static_cast<long>(first), static_cast<long>(count));
+  OSDrawText(2, static_cast<WORD>(winhigh - 20), text);
+  build();
+}
+
 // Takes the shown page down: detached, freed, and the window cleared.
 void TakePageDown() {
   IIntuition->RemoveGList(window, glist, -1);
@@ -50,6 +60,18 @@ void PrepareViews() {
 void ForgetViews() {
   ForgetListOrders();
   ForgetCallsIndex();
+}
+
+void SetInitialViewState() {
+  P.sorted = 0;
+  P.sortKey = 'O';
+  P.firstGadget = 14;
+  P.funcsPerPage = 10;
+  P.firstFunc = 0;
+  P.callsPerPage = 10;
+  P.firstCall = 0;
+  P.quit = 0;
+  P.mode = 'L';
 }
 
 void MyWindowManager() {
@@ -101,21 +123,8 @@ void EventLoopPass() {
     P.sortKey = SortKeyOfBox(n);
   }
 
-  char text[256];
-  if (P.mode == 'L') {
-    PageAndClamp(n, P.firstFunc, P.funcsPerPage, P.numFuncs);
-    std::snprintf(text, sizeof text, "Function %ld/%ld", static_cast<long>(P.firstFunc),
-                  static_cast<long>(P.numFuncs));
-    OSDrawText(2, static_cast<WORD>(winhigh - 20), text);
-    DoFuncsList();
-  }
-  if (P.mode == 'C') {
-    PageAndClamp(n, P.firstCall, P.callsPerPage, P.numCalls);
-    std::snprintf(text, sizeof text, "Call %ld/%ld", static_cast<long>(P.firstCall),
-                  static_cast<long>(P.numCalls));
-    OSDrawText(2, static_cast<WORD>(winhigh - 20), text);
-    DoFuncCalls();
-  }
+  if (P.mode == 'L') ShowPage(n, P.firstFunc, P.funcsPerPage, P.numFuncs, "Function %ld/%ld", DoFuncsList);
+  if (P.mode == 'C') ShowPage(n, P.firstCall, P.callsPerPage, P.numCalls, "Call %ld/%ld", DoFuncCalls);
 }
 
 int32_t AmigaGui() {
@@ -133,15 +142,7 @@ int32_t AmigaGui() {
     return 0;
   }
 
-  P.sorted = 0;
-  P.sortKey = 'O';
-  P.firstGadget = 14;
-  P.funcsPerPage = 10;
-  P.firstFunc = 0;
-  P.callsPerPage = 10;
-  P.firstCall = 0;
-  P.quit = 0;
-  P.mode = 'L';
+  SetInitialViewState();
   PrepareViews();
   DoFuncsList();
 

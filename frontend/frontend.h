@@ -99,6 +99,10 @@ void ForgetCallsIndex();
 
 // ---- Program driver and event loop ----------------------------------------
 
+// The view state of a run before its first page: file order not yet linked,
+// the list from its start, view gadgets from index 14, paging steps of 10 (the
+// list's first page sets its own), no quit request, the list view.
+void SetInitialViewState();
 // One drain of the window's messages: P.gadgetId becomes the gadget chosen
 // (0 for none) and P.quit may be set by the close gadget or a quit key.
 void MyWindowManager();

@@ -46,6 +46,18 @@ NewGadget& DescribeGadget(int32_t index, WORD x, WORD y, WORD width, WORD height
   return g;
 }
 
+// Releases an interface or a library when it is held, and forgets it.
+template <class IFace>
+void DropHeldInterface(IFace*& iface) {
+  if (iface) IExec->DropInterface(iface);
+  iface = nullptr;
+}
+
+void CloseHeldLibrary(Library*& base) {
+  if (base) IExec->CloseLibrary(base);
+  base = nullptr;
+}
+
 }  // namespace
 
 int32_t MyOpenWin(CONST_STRPTR title, UWORD width, UWORD height) {
@@ -129,23 +141,16 @@ void MyCloseWin() {
   delete[] button2funcnum;
   button2funcnum = nullptr;
 
-  if (IGraphics) IExec->DropInterface(IGraphics);
-  IGraphics = nullptr;
-  if (IIntuition) IExec->DropInterface(IIntuition);
-  IIntuition = nullptr;
-  if (IGadTools) IExec->DropInterface(IGadTools);
-  IGadTools = nullptr;
-  if (IAsl) IExec->DropInterface(IAsl);
-  IAsl = nullptr;
+  // The Exec interface stays: it is the one every release goes through.
+  DropHeldInterface(IGraphics);
+  DropHeldInterface(IIntuition);
+  DropHeldInterface(IGadTools);
+  DropHeldInterface(IAsl);
 
-  if (IntuitionBase) IExec->CloseLibrary(IntuitionBase);
-  IntuitionBase = nullptr;
-  if (GfxBase) IExec->CloseLibrary(GfxBase);
-  GfxBase = nullptr;
-  if (GadToolsBase) IExec->CloseLibrary(GadToolsBase);
-  GadToolsBase = nullptr;
-  if (AslBase) IExec->CloseLibrary(AslBase);
-  AslBase = nullptr;
+  CloseHeldLibrary(IntuitionBase);
+  CloseHeldLibrary(GfxBase);
+  CloseHeldLibrary(GadToolsBase);
+  CloseHeldLibrary(AslBase);
 }
 
 void SetButton(int32_t index, WORD x, WORD y, WORD width, WORD height, CONST_STRPTR text) {

@@ -68,15 +68,7 @@ void FrontendTest::LoadTables(const std::vector<FuncSpec>& funcs) {
 
 void FrontendTest::OpenWindowWithView() {
   ASSERT_EQ(MyOpenWin("Tamberlisk", 800, 600), 1);
-  P.sorted = 0;
-  P.sortKey = 'O';
-  P.firstGadget = 14;
-  P.funcsPerPage = 10;
-  P.firstFunc = 0;
-  P.callsPerPage = 10;
-  P.firstCall = 0;
-  P.quit = 0;
-  P.mode = 'L';
+  SetInitialViewState();
 }
 
 const ModelGadget& FrontendTest::GadgetWithId(int gadgetId) const {
