@@ -1,5 +1,9 @@
 // The event loop and the drain: paging and clamping in both views, sort keys,
 // opening functions, key codes, and several events in one drain.
+#include <memory>
+
+#include "platform/os_state.h"
+#include "platform/testing.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {
@@ -203,6 +207,60 @@ TEST_F(EventLoopTest, SeveralEventsInOneDrain) {
   Pass();
   EXPECT_EQ(P.gadgetId, 0);
   EXPECT_EQ(Model().refreshCount, refreshes);
+}
+
+// One drain over messages put straight into the window's port, so that classes
+// no input of the display makes (a gadget going down) are covered too.
+TEST_F(EventLoopTest, TheDrainReducesItsMessagesToAGadgetAndAQuitRequest) {
+  StartList(Star(5));
+  Gadget* row = nullptr;
+  for (Gadget* g = window->FirstGadget; g != nullptr; g = g->NextGadget) {
+    if (g->GadgetID == 20) row = g;
+  }
+  ASSERT_NE(row, nullptr);
+  struct Message {
+    ULONG messageClass;
+    UWORD code;
+  };
+  constexpr ULONG kUp = IDCMP_GADGETUP, kDown = IDCMP_GADGETDOWN, kRaw = IDCMP_RAWKEY, kChar = IDCMP_VANILLAKEY;
+  struct Case {
+    const char* what;
+    std::vector<Message> messages;
+    int32_t gadgetId;
+    int quit;
+  };
+  const Case cases[] = {
+      {"none", {}, 0, 0},
+      {"a gadget", {{kUp, 0}}, 20, 0},
+      {"a gadget, then one going down", {{kUp, 0}, {kDown, 0}}, 0, 0},
+      {"a gadget going down, then up", {{kDown, 0}, {kUp, 0}}, 20, 0},
+      {"76 acts again after a gadget going down", {{kRaw, 76}, {kDown, 0}}, 9, 0},
+      {"77 acts again after a gadget and a move", {{kChar, 77}, {kUp, 0}, {IDCMP_MOUSEMOVE, 0}}, 8, 0},
+      {"the last of 76 and 77 decides", {{kRaw, 76}, {kChar, 77}}, 8, 0},
+      {"a quit key keeps the gadget", {{kChar, 'q'}, {kUp, 0}}, 20, 1},
+      {"Escape", {{kChar, 27}}, 0, 1},
+      {"F2", {{kRaw, 81}}, 0, 1},
+      {"the close gadget", {{IDCMP_CLOSEWINDOW, 0}, {kUp, 0}}, 20, 1},
+      {"the code of a mouse message is no key", {{IDCMP_MOUSEBUTTONS, 27}, {IDCMP_MOUSEBUTTONS, 76}}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    P.quit = 0;
+    P.gadgetId = 99;
+    for (const Message& m : c.messages) {
+      auto message = std::make_unique<IntuiMessage>();
+      message->Class = m.messageClass;
+      message->Code = m.code;
+      message->IAddress = m.messageClass == kUp || m.messageClass == kDown ? row : nullptr;
+      message->IDCMPWindow = window;
+      window->UserPort->queue.push_back(std::move(message));
+    }
+    MyWindowManager();
+    EXPECT_EQ(P.gadgetId, c.gadgetId);
+    EXPECT_EQ(P.quit, c.quit);
+    EXPECT_TRUE(window->UserPort->queue.empty());
+    EXPECT_EQ(PlatformHeldResources().messagesOut, 0);  // every message replied
+  }
 }
 
 TEST_F(EventLoopTest, CloseWithARowClickInOneDrainRebuildsTheListOnceAndEnds) {

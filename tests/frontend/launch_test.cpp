@@ -233,12 +233,24 @@ TEST_F(LaunchTest, AWholeRunShowsTheListAndEndsByTheCloseGadget) {
   display->EndBatch();
   display->SetCloseWhenIdle(true);
   std::vector<std::string> titles;
+  FuncsState first{};
   display->SetPageObserver([&](const WindowModel& m) {
+    if (titles.empty()) first = P;
     for (const ModelGadget& g : m.gadgets) {
       if (g.gadgetId == 15) titles.push_back(g.label);
     }
   });
   EXPECT_EQ(Run(), 0);
+  // The view state the first page was built from; the page set funcsPerPage.
+  EXPECT_EQ(first.sorted, 0);
+  EXPECT_EQ(first.sortKey, 'O');
+  EXPECT_EQ(first.firstGadget, 14);
+  EXPECT_EQ(first.funcsPerPage, 27);
+  EXPECT_EQ(first.firstFunc, 0);
+  EXPECT_EQ(first.callsPerPage, 10);
+  EXPECT_EQ(first.firstCall, 0);
+  EXPECT_EQ(first.quit, 0);
+  EXPECT_EQ(first.mode, 'L');
   EXPECT_EQ(console.rfind("DISASSEMBLING, PLEASE WAIT ...\n<Tamberlisk: RAM:dump.asm >\n", 0), 0u) << console;
   EXPECT_NE(console.find("Found: 2 Functions, 1 Calls\n"), std::string::npos);
   EXPECT_EQ(titles, (std::vector<std::string>{"[0] 10000400", "main (16 bytes)Stack:16"}));

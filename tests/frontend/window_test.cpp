@@ -66,9 +66,18 @@ TEST_F(WindowTest, FailurePathsLeaveExactlyWhatMyCloseWinReleases) {
   };
   const Case cases[] = {
       {"intuition.library", [](HeadlessDisplay&) { PlatformFailLibrary("intuition.library"); }, 0, "", {}, {}, 0},
+      {"gadtools.library", [](HeadlessDisplay&) { PlatformFailLibrary("gadtools.library"); }, 0, "",
+       {"graphics.library", "intuition.library"}, {}, 0},
       {"asl.library", [](HeadlessDisplay&) { PlatformFailLibrary("asl.library"); }, 0, "",
        {"gadtools.library", "graphics.library", "intuition.library"}, {}, 0},
+      // The interfaces come in the order Exec, Graphics, Intuition, GadTools, ASL.
       {"exec interface", [](HeadlessDisplay&) { PlatformFailInterface("exec.library"); }, 0, "", all, {}, 0},
+      {"graphics interface", [](HeadlessDisplay&) { PlatformFailInterface("graphics.library"); }, 0, "", all,
+       {"exec.library"}, 0},
+      {"intuition interface", [](HeadlessDisplay&) { PlatformFailInterface("intuition.library"); }, 0, "", all,
+       {"exec.library", "graphics.library"}, 0},
+      {"gadtools interface", [](HeadlessDisplay&) { PlatformFailInterface("gadtools.library"); }, 0, "", all,
+       {"exec.library", "graphics.library", "intuition.library"}, 0},
       {"asl interface", [](HeadlessDisplay&) { PlatformFailInterface("asl.library"); }, 0, "", all,
        {"exec.library", "gadtools.library", "graphics.library", "intuition.library"}, 0},
       {"no screen", [](HeadlessDisplay& d) { d.SetNoScreen(); }, 0, "Cant open window\n", all,
