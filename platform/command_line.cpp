@@ -40,6 +40,7 @@ void SkipBlanks(const std::string& line, std::size_t& pos) {
 
 bool ParseCommandLine(const std::string& line, CommandLine& result, std::string& error) {
   result = CommandLine{};
+  error.clear();
   std::size_t pos = 0;
   std::string word;
   for (SkipBlanks(line, pos); pos < line.size(); SkipBlanks(line, pos)) {

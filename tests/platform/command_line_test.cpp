@@ -41,12 +41,19 @@ TEST(CommandLineTest, SplitsWordsAndRedirections) {
 }
 
 TEST(CommandLineTest, RejectsUnterminatedQuotesAndMissingFileNames) {
-  for (const char* text : {"cmd \"abc", "cmd \"abc*\"", "cmd >", "cmd >  ", "cmd <\"\"", "cmd >>", "\""}) {
-    SCOPED_TRACE(text);
+  struct Case {
+    const char* line;
+    const char* message;  // part of the error
+  } cases[] = {
+      {"cmd \"abc", "quote"}, {"cmd \"abc*\"", "quote"}, {"cmd >", "after >"},      {"cmd >  ", "after >"},
+      {"cmd <\"\"", "after <"}, {"cmd >>", "after >>"},     {"\"", "quote"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
     CommandLine line;
-    std::string error;
-    EXPECT_FALSE(ParseCommandLine(text, line, error));
-    EXPECT_FALSE(error.empty());
+    std::string error = "left from an earlier call";
+    EXPECT_FALSE(ParseCommandLine(c.line, line, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 }
 
