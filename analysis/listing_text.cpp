@@ -99,6 +99,13 @@ int32_t GetDisplacement(const char* text, size_t length) {
   return static_cast<int32_t>(result);
 }
 
+int32_t GetStackThrough(const char* text, const char* reg) {
+  if (text == nullptr || text[0] == '\0') return 0;
+  const char* at = std::strstr(text, reg);
+  if (at == nullptr) return 0;
+  return GetDisplacement(text, static_cast<size_t>(at - text));
+}
+
 bool GetOperandStack(char* operand, int32_t (*getStack)(const char*), uint32_t& largest) {
   int32_t k = ContainChar(operand, ',');
   if (k < 1) return false;

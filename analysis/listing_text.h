@@ -47,6 +47,10 @@ inline size_t CopyToken(char* buffer, size_t size, const char* text, size_t leng
 // So -64 gives 64, -$8 gives 8, $20 gives 32 and 0x10 gives 16.
 int32_t GetDisplacement(const char* text, size_t length);
 
+// GetDisplacement of the text in front of the first `reg` (such as "(r1)") in text;
+// 0 for a missing or empty text or one without `reg`.
+int32_t GetStackThrough(const char* text, const char* reg);
+
 // Splits an operand at its first comma (when the comma is not in first place),
 // cutting the operand buffer there as the readers' later lines see it, and gives
 // the largest figure `getStack` finds in the two parts, each kept to 39 characters.

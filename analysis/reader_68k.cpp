@@ -73,12 +73,7 @@ void GetOffset68k(char* line, char* offsetText) {
   line[n - 1] = '\0';
 }
 
-int32_t GetStack68k(const char* text) {
-  if (text == nullptr || text[0] == '\0') return 0;
-  const char* at = std::strstr(text, "(A5)");
-  if (at == nullptr) return 0;
-  return GetDisplacement(text, static_cast<size_t>(at - text));
-}
+int32_t GetStack68k(const char* text) { return GetStackThrough(text, "(A5)"); }
 
 int32_t ReadFuncsAdis(FILE* file) {
   LineReader lines(file);

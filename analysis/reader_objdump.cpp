@@ -70,12 +70,7 @@ int32_t IsFuncPPC(const char* line) { return IsFuncLine(line, std::strlen(line))
 
 int32_t IsCallPPC(const char* line) { return IsCallLine(line, std::strlen(line)) ? 1 : 0; }
 
-int32_t GetStackPPC(const char* text) {
-  if (text == nullptr || text[0] == '\0') return 0;
-  const char* at = std::strstr(text, "(r1)");
-  if (at == nullptr) return 0;
-  return GetDisplacement(text, static_cast<size_t>(at - text));
-}
+int32_t GetStackPPC(const char* text) { return GetStackThrough(text, "(r1)"); }
 
 int32_t ReadFuncsObjdump(FILE* file) {
   LineReader lines(file);

@@ -92,28 +92,25 @@ void PrintReport() {
   out.Words("\n<==========CALLS & BRANCHS============>\n");
   for (int32_t i = 0; i < P.numCalls; ++i) {
     const CallEntry& c = P.calls[i];
-    if (P.showBranches && c.isBranch) {
-      out.StartLine();
+    if (c.isBranch && !P.showBranches) continue;
+    // "Branch %ld %s %ld Function %s" or "Call ..." with the same start, then a
+    // call's target and merged count.
+    out.StartLine();
+    if (c.isBranch) {
       out.Words("Branch ");
-      out.Number(i);
-      out.Words(" ");
-      out.Field(c.offsetText, kOffset);
-      out.Words(" ");
-      out.Number(c.offset);
-      out.Words(" Function ");
-      out.Field(c.caller->name, kName);
-      out.Words("\n");
-    }
-    if (!c.isBranch) {
-      out.StartLine();
+    } else {
       out.Words("Call ");
-      out.Number(i);
-      out.Words(" ");
-      out.Field(c.offsetText, kOffset);
-      out.Words(" ");
-      out.Number(c.offset);
-      out.Words(" Function ");
-      out.Field(c.caller->name, kName);
+    }
+    out.Number(i);
+    out.Words(" ");
+    out.Field(c.offsetText, kOffset);
+    out.Words(" ");
+    out.Number(c.offset);
+    out.Words(" Function ");
+    out.Field(c.caller->name, kName);
+    if (c.isBranch) {
+      out.Words("\n");
+    } else {
       out.Words(" to ");
       out.Field(c.targetName, kName);
       out.Words(" (nb calls ");

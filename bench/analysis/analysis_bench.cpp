@@ -75,11 +75,13 @@ void SetCounters(benchmark::State& state, const BenchListing& listing) {
   state.SetBytesProcessed(state.iterations() * listing.counts.bytes);
 }
 
-void BM_ObjdumpReader(benchmark::State& state) {
+// Times `run` (a reader or the whole analysis) on the listing of state.range(0)
+// functions; the tables are released between runs, outside the timing.
+void TimeOnListing(benchmark::State& state, int32_t (*run)(FILE*)) {
   const BenchListing& listing = ListingOf(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
     FILE* file = std::fopen(listing.path.c_str(), "r");
-    Quietly([&] { benchmark::DoNotOptimize(ReadFuncsObjdump(file)); });
+    Quietly([&] { benchmark::DoNotOptimize(run(file)); });
     std::fclose(file);
     state.PauseTiming();
     FreeFuncs();
@@ -89,19 +91,9 @@ void BM_ObjdumpReader(benchmark::State& state) {
   SetCounters(state, listing);
 }
 
-void BM_AnalysisRun(benchmark::State& state) {
-  const BenchListing& listing = ListingOf(static_cast<int32_t>(state.range(0)));
-  for (auto _ : state) {
-    FILE* file = std::fopen(listing.path.c_str(), "r");
-    Quietly([&] { benchmark::DoNotOptimize(ReadFuncs(file)); });
-    std::fclose(file);
-    state.PauseTiming();
-    FreeFuncs();
-    P = FuncsState{};
-    state.ResumeTiming();
-  }
-  SetCounters(state, listing);
-}
+void BM_ObjdumpReader(benchmark::State& state) { TimeOnListing(state, ReadFuncsObjdump); }
+
+void BM_AnalysisRun(benchmark::State& state) { TimeOnListing(state, ReadFuncs); }
 
 BENCHMARK(BM_ObjdumpReader)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalysisRun)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

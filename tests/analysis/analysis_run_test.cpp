@@ -94,6 +94,28 @@ TEST(AnalysisRun, SizesResolutionAndMerging) {
   ResetAnalysis();
 }
 
+// showBranches is never set by the program; when it is, each branch gets its own
+// line among the calls, in table order.
+TEST(AnalysisRun, BranchLinesOnlyWithShowBranches) {
+  std::string text = Func("100200", "main") + Call("100204", "main+0x4") + Call("100208", "leaf") +
+                     Func("100280", "leaf") + Op("100284", "r3,r4");
+  const std::string calls = "\n<==========CALLS & BRANCHS============>\n";
+  const std::string branch = "Branch 0 100204  1049092 Function main\n";
+  const std::string call = "Call 1 100208  1049096 Function main to leaf (nb calls 1)\n";
+  const std::string funcs = "\n<==========FUNCS============>\n";
+  std::string out;
+  ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump, &out), 1);
+  EXPECT_NE(out.find(calls + call + funcs), std::string::npos) << out;
+
+  ResetAnalysis();
+  P.showBranches = 1;
+  FILE* file = OpenText(text);
+  out = CaptureStdout([&] { ReadFuncs(file); });
+  std::fclose(file);
+  EXPECT_NE(out.find(calls + branch + call + funcs), std::string::npos) << out;
+  ResetAnalysis();
+}
+
 TEST(AnalysisRun, LongOffsetTextsAreCutInTheLabel) {
   std::string text = "0123456789abcdef0123456789 <f>:\n";
   ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump), 1);
