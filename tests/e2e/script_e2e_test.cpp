@@ -247,6 +247,39 @@ TEST_F(ScriptEndToEnd, ReportListSortAndCallsViewOfTheSample) {
   EXPECT_EQ(title.rfind(shownName, 0), 0u) << title;
 }
 
+// Every kind of event line the runner reads, each ending in the page it asks for.
+TEST_F(ScriptEndToEnd, ClicksByPositionMovesKeysAndReleases) {
+  const std::string events =
+      "at 455 10\n"          // inside the "Size" box
+      "drain\n"
+      "move 5 5\n"
+      "raw 77\n"             // cursor down: as the "Stack" box
+      "release 77\n"
+      "drain\n"
+      "key #76\n"            // 'L': as the "Branch" box
+      "drain\n"
+      "at 130 40\n"          // the name cell of the first row
+      "drain\n"
+      "at 700 300\n"         // beside every gadget: no page
+      "drain\n"
+      "raw 81\n";            // F2 ends the run
+  std::string console;
+  std::vector<Page> pages;
+  ASSERT_EQ(RunScript(events, console, pages), 0) << ReadFile(dir / "stderr");
+  ASSERT_EQ(pages.size(), 5u);
+  const int checkedBox[] = {14, 12, 8, 9};
+  for (int p = 0; p < 4; ++p) {
+    SCOPED_TRACE(p);
+    for (int id = 7; id <= 14; ++id) EXPECT_EQ(pages[p].WithId(id)->checked, id == checkedBox[p] ? 1 : 0) << id;
+  }
+  const DumpGadget* title = pages[4].WithId(15);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->x, 248);
+  EXPECT_EQ(title->label.rfind(pages[3].WithId(16)->label + " (", 0), 0u) << title->label;
+  ASSERT_EQ(pages[4].texts.size(), 1u);
+  EXPECT_EQ(pages[4].texts[0].rfind("Call 0/", 0), 0u);
+}
+
 TEST_F(ScriptEndToEnd, ACancelledRequesterEndsTheRunCleanly) {
   const int status = Run({TAMBERLISK_SCRIPT, "--cancel", "--dump", (dir / "dump").string()}, dir / "console");
   EXPECT_EQ(status, 0);
