@@ -43,8 +43,9 @@ extern GraphicsIFace* IGraphics;
 extern GadToolsIFace* IGadTools;
 extern AslIFace* IAsl;
 
-// Opens the four libraries, their interfaces, and a window of the given inner
-// size centred on the "Workbench" screen, then allocates the gadget arrays.
+// Opens the four libraries, a fresh Exec interface and the four libraries'
+// interfaces, and a window of the given inner size centred on the "Workbench"
+// screen, then allocates the gadget arrays.
 // Returns 1 when the window is open; 0 otherwise, having printed "Cant open window"
 // when it was the screen or the window that failed. Whatever was obtained stays
 // for MyCloseWin.
