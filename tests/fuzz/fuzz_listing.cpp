@@ -1,11 +1,17 @@
-// In-memory analysis runs for the fuzz targets, with invariant checks.
+// In-memory analysis runs for the fuzz targets, with invariant checks and a
+// comparison with the literal analysis.
 #include "tests/fuzz/fuzz_listing.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
+#include "tests/analysis/literal_analysis.h"
 
 namespace {
 
@@ -13,19 +19,60 @@ void Check(bool holds) {
   if (!holds) __builtin_trap();
 }
 
+// Standard output goes to a temporary file, emptied before each run and read back
+// after it; without one the report goes to /dev/null and is not compared.
+bool CaptureOutput() {
+  static const bool captured = [] {
+    FILE* sink = std::tmpfile();
+    if (sink != nullptr && dup2(fileno(sink), STDOUT_FILENO) >= 0) return true;
+    FILE* quiet = std::freopen("/dev/null", "w", stdout);  // the report is then not compared
+    (void)quiet;
+    return false;
+  }();
+  return captured;
+}
+
+void EmptyOutput() {
+  std::fflush(stdout);
+  if (ftruncate(STDOUT_FILENO, 0) == 0) std::fseek(stdout, 0, SEEK_SET);
+}
+
+std::string ReadOutput() {
+  std::fflush(stdout);
+  struct stat st {};
+  if (fstat(STDOUT_FILENO, &st) != 0) return {};
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  ssize_t got = pread(STDOUT_FILENO, text.data(), text.size(), 0);
+  text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return text;
+}
+
+// fmemopen refuses an empty buffer: an empty input is an empty temporary file.
+FILE* OpenInput(const uint8_t* data, size_t size) {
+  return size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : std::tmpfile();
+}
+
 }  // namespace
 
 void AnalyseFuzzInput(const uint8_t* data, size_t size, int32_t (*reader)(FILE*)) {
-  static bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
-  (void)quiet;
-  // fmemopen refuses an empty buffer: an empty input is an empty temporary file.
-  FILE* file = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : std::tmpfile();
+  bool compare = CaptureOutput();
+  FILE* file = OpenInput(data, size);
   if (file == nullptr) return;
   P = FuncsState{};
   listingReader = reader;
+  if (compare) EmptyOutput();
   int32_t result = ReadFuncs(file);
   std::fclose(file);
   Check(result == 1);
+  // The whole console text equals that of the straightforward implementation.
+  if (compare) {
+    std::string printed = ReadOutput();
+    FILE* again = OpenInput(data, size);
+    if (again != nullptr) {
+      Check(printed == LiteralAnalysis(again, reader == ReadFuncsAdis));
+      std::fclose(again);
+    }
+  }
   Check(P.numFuncs + 1 == P.capFuncs && P.numCalls == P.capCalls);
   long called = 0, calls = 0, merged = 0;
   for (int32_t i = 0; i < P.numFuncs; ++i) {

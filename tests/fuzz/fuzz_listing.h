@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// Runs ReadFuncs with `reader` on the bytes as an in-memory file, report sent to
-// /dev/null, then checks the table invariants (trapping when one fails) and
-// releases the tables.
+// Runs ReadFuncs with `reader` on the bytes as an in-memory file, then checks that
+// its console text equals the literal analysis's and that the table invariants
+// hold (trapping when one fails), and releases the tables.
 void AnalyseFuzzInput(const uint8_t* data, size_t size, int32_t (*reader)(FILE*));
