@@ -59,6 +59,8 @@ TEST_F(EventLoopTest, ListPagingClampsTheScrollIndex) {
     EXPECT_EQ(P.firstFunc, s.after);
     EXPECT_EQ(P.mode, 'L');
     EXPECT_EQ(Texts(), std::vector<std::string>{"Function " + std::to_string(s.after) + "/120"});
+    ASSERT_FALSE(Model().texts.empty());
+    EXPECT_EQ(std::vector<int>({Model().texts[0].x, Model().texts[0].y}), std::vector<int>({2, 580}));
     EXPECT_EQ(button2funcnum[14], P.funcs[s.after].sortLink->num);
   }
 }
