@@ -154,6 +154,24 @@ TEST(Reader68k, BadInputHasADefinedResult) {
   ResetAnalysis();
 }
 
+// Lines of 40 characters or fewer, the line end counted, are passed over.
+TEST(Reader68k, OnlyLinesOfMoreThanFortyCharactersAreExamined) {
+  const struct {
+    std::string line;
+    int32_t functions;
+  } cases[] = {
+      {"_f" + std::string(37, ' ') + "\n", 0},
+      {"_f" + std::string(38, ' ') + "\n", 1},
+      {"_f" + std::string(38, ' '), 0},  // no line end: 40 characters in all
+      {"_f" + std::string(39, ' '), 1},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(AnalyseText(c.line, ReadFuncsAdis), 1);
+    EXPECT_EQ(P.numFuncs, c.functions) << c.line.size() << " characters";
+  }
+  ResetAnalysis();
+}
+
 TEST(Reader68k, LongLabelsAndTheirCallsAreCutAlike) {
   std::string name = "_" + std::string(300, 'q');
   std::string text = name + "  RTS" + std::string(40, ' ') + "$00000100\n" + "_g    JSR     " + name +
