@@ -112,6 +112,21 @@ TEST(ObjdumpReader, FinalSymbolLineWithoutNewlineIsAnInstruction) {
   ResetAnalysis();
 }
 
+// A line longer than 511 characters is read in pieces of 511, each judged by its
+// own second-to-last character; a piece of one token keeps the symbol token that
+// the function line left.
+TEST(ObjdumpReader, LongLinesAreReadInPiecesOf511) {
+  const std::string head = "00100200 <main>:\n";
+  ExpectConsistentObjdump(head + std::string(509, 'a') + ">bc\n");
+  ASSERT_EQ(P.numCalls, 1);
+  EXPECT_STREQ(P.calls[0].targetName, "main");
+  EXPECT_EQ(std::string(P.calls[0].offsetText), std::string(19, 'a'));
+  EXPECT_STREQ(P.funcs[1].offsetText, "c");  // the second piece's token ends the table
+  ExpectConsistentObjdump(head + std::string(510, 'a') + ">\n");
+  EXPECT_EQ(P.numCalls, 0);
+  ResetAnalysis();
+}
+
 // Whatever the bytes, the two passes agree and nothing is read or written out of
 // bounds (the sanitizer build checks the latter).
 TEST(ObjdumpReader, BadInputHasADefinedResult) {
