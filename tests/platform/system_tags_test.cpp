@@ -15,6 +15,7 @@
 
 #include "platform/dos.h"
 #include "platform/volume.h"
+#include "scratch.h"
 
 namespace {
 
@@ -54,34 +55,13 @@ std::vector<std::string> SplitRecord(const std::string& record) {
 class SystemTagsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tamberlisk-systemtags-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    ASSERT_FALSE(dir.empty());
     fs::create_directory(dir + "/run");
     fs::permissions(dir + "/run", fs::perms::owner_all);
-    SaveEnv("XDG_RUNTIME_DIR");
-    SaveEnv("PATH");
-    SaveEnv("RECORD_ARGS_EXIT");
-    SaveEnv("RECORD_ARGS_COPY_INPUT");
-    setenv("XDG_RUNTIME_DIR", (dir + "/run").c_str(), 1);
-    unsetenv("RECORD_ARGS_EXIT");
-    unsetenv("RECORD_ARGS_COPY_INPUT");
-  }
-  void TearDown() override {
-    for (auto& [name, value] : saved) {
-      if (value.first) {
-        setenv(name.c_str(), value.second.c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
-  void SaveEnv(const char* name) {
-    const char* value = std::getenv(name);
-    saved.emplace_back(name, std::make_pair(value != nullptr, value != nullptr ? value : ""));
+    scratch.SetEnv("XDG_RUNTIME_DIR", dir + "/run");
+    scratch.KeepEnv("PATH");
+    scratch.UnsetEnv("RECORD_ARGS_EXIT");
+    scratch.UnsetEnv("RECORD_ARGS_COPY_INPUT");
   }
 
   static std::string RamFile(const std::string& name) {
@@ -103,8 +83,8 @@ class SystemTagsTest : public ::testing::Test {
     fs::permissions(path, fs::perms::owner_all);
   }
 
-  std::string dir;
-  std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved;
+  Scratch scratch{"tamberlisk-systemtags"};
+  const std::string& dir = scratch.dir;
 };
 
 const std::string kRecorder = RECORD_ARGS_PATH;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/volume.h"
+#include "scratch.h"
 
 namespace {
 
@@ -18,23 +19,8 @@ namespace fs = std::filesystem;
 class VolumeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tamberlisk-volume-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ram = dir + "/tamberlisk-ram";
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    hadRuntime = old != nullptr;
-    if (hadRuntime) oldRuntime = old;
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-  }
-  void TearDown() override {
-    if (hadRuntime) {
-      setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
-    } else {
-      unsetenv("XDG_RUNTIME_DIR");
-    }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
+    ASSERT_FALSE(dir.empty());
+    scratch.SetEnv("XDG_RUNTIME_DIR", dir);
   }
 
   static bool Resolve(const char* path, std::string& host, std::string& error) {
@@ -49,8 +35,9 @@ class VolumeTest : public ::testing::Test {
     return st.st_mode & 07777;
   }
 
-  std::string dir, ram, oldRuntime;
-  bool hadRuntime = false;
+  Scratch scratch{"tamberlisk-volume"};
+  const std::string& dir = scratch.dir;
+  const std::string ram = dir + "/tamberlisk-ram";
 };
 
 TEST_F(VolumeTest, RamNamesAFileInAPrivateDirectoryMadeOnFirstUse) {
