@@ -11,6 +11,9 @@
 
 int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path) {
   std::string line = "objdump -d \"";
+  // A relative path that begins with '-' would be read by objdump as an option:
+  // "./" keeps it naming the same file.
+  if (path[0] == '-') line += "./";
   for (const char* c = path; *c != '\0'; ++c) {
     if (*c == '"' || *c == '*') line += '*';
     line += *c;

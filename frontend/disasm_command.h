@@ -16,7 +16,8 @@ constexpr std::size_t kCommandSize = 2 * kPathSize + 64;
 
 // Writes `objdump -d "PATH" >RAM:dump.asm` into dst, the path in the shell's
 // quoting: enclosed in double quotes, with '*' put before every '"' and every '*'
-// it holds, so it reaches objdump as one unchanged argument. Returns 1, or 0
+// it holds, so it reaches objdump as one unchanged argument; a path beginning
+// with '-' gets "./" in front, so objdump never takes it for an option. Returns 1, or 0
 // (dst then holds the empty text) when the line does not fit dstSize.
 int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path);
 

@@ -117,6 +117,8 @@ TEST(BuildDisasmCommandTest, QuotesThePathAsOneWord) {
       {"say \"hi\"", "objdump -d \"say *\"hi*\"\" >RAM:dump.asm"},
       {"*.exe", "objdump -d \"**.exe\" >RAM:dump.asm"},
       {"$(x);`y` >z", "objdump -d \"$(x);`y` >z\" >RAM:dump.asm"},
+      {"-x.exe", "objdump -d \"./-x.exe\" >RAM:dump.asm"},
+      {"a-b", "objdump -d \"a-b\" >RAM:dump.asm"},
   };
   for (const Case& c : cases) {
     char line[kCommandSize];
