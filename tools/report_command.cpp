@@ -54,6 +54,8 @@ int RunReportCommand(int argc, char** argv) {
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   // An executable is disassembled first, with the program's own launch.
   if (IsExecutableFile(listing)) {
+    // objdump's listing of an executable is always in the PowerPC form.
+    if (use68k) return UsageError("--68k reads 68k listings, not executables: ", listing);
     if (!RunDisasm(listing)) {
       std::fflush(stdout);
       return 1;

@@ -107,6 +107,7 @@ TEST(ReportCommand, OptionsAndExitStatus) {
       {"golden/empty.asm golden/empty.asm", 2, ""},
       {"golden/empty.asm", 0, "<Tamberlisk: golden/empty.asm >\n"},
       {"--68k golden/empty.asm", 0, "<Tamberlisk: golden/empty.asm >\n"},
+      {"--68k fixtures/calls", 2, ""},
       {"-- golden/missing.asm", 1, "<Tamberlisk: golden/missing.asm >\nCant open file !!\n"},
   };
   for (const auto& c : cases) {
