@@ -37,7 +37,10 @@ BOOL AslIFace::AslRequest(APTR requester, const TagItem* tags) {
   auto title = reinterpret_cast<CONST_STRPTR>(GetTagData(ASLFR_TitleText, 0, tags));
   bool patterns = GetTagData(ASLFR_DoPatterns, FALSE, tags) != 0;
   std::string path;
-  if (!ActiveDisplay().RequestFile(title != nullptr ? title : "", patterns, path)) return FALSE;
+  bool chosen = ActiveDisplay().RequestFile(title != nullptr ? title : "", patterns, path);
+  // Input given to the window while the requester was up became messages then.
+  platform::TakeArrivedInput();
+  if (!chosen) return FALSE;
   // The drawer is everything before the last '/', the file name what follows;
   // a file in the root directory keeps "/" as its drawer.
   std::size_t slash = path.rfind('/');

@@ -30,6 +30,10 @@ class Display {
   // Lets `milliseconds` pass (a backend without real time may return at once)
   // and appends the user input that came meanwhile.
   virtual void Pause(int milliseconds, std::vector<DisplayEvent>& events) = 0;
+  // Appends the user input that has already arrived, without waiting. Called
+  // after the program was blocked (file requester, a command), so that this
+  // input meets the window as it was then, not the next page.
+  virtual void TakeArrivedInput(std::vector<DisplayEvent>& events) = 0;
   // Runs a file requester; true with the chosen file's full path.
   virtual bool RequestFile(const std::string& title, bool patterns, std::string& path) = 0;
 };

@@ -150,7 +150,10 @@ LONG DOSIFace::SystemTagList(CONST_STRPTR command, const TagItem*) {
     std::fprintf(stderr, "no command in command line\n");
     return -1;
   }
-  return Run(line);
+  LONG result = Run(line);
+  // What the user did while the command ran became messages at the time.
+  platform::TakeArrivedInput();
+  return result;
 }
 
 void DOSIFace::Delay(LONG ticks) {
@@ -158,5 +161,5 @@ void DOSIFace::Delay(LONG ticks) {
   constexpr LONG kMaxTicks = 24 * 60 * 60 * 50;  // a day
   LONG clamped = ticks < 0 ? 0 : (ticks > kMaxTicks ? kMaxTicks : ticks);
   ActiveDisplay().Pause(static_cast<int>(clamped) * kMillisecondsPerTick, events);
-  for (const DisplayEvent& event : events) platform::HandleDisplayEvent(event);
+  platform::HandleDisplayEvents(events);
 }

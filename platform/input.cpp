@@ -91,8 +91,6 @@ void KeyDown(WindowRecord& record, const DisplayEvent& event) {
   }
 }
 
-}  // namespace
-
 void HandleDisplayEvent(const DisplayEvent& event) {
   OsState& os = Os();
   if (os.window == nullptr) return;  // no window: the input goes nowhere
@@ -114,6 +112,19 @@ void HandleDisplayEvent(const DisplayEvent& event) {
       if (record.window.Flags & WFLG_CLOSEGADGET) Deliver(record, IDCMP_CLOSEWINDOW, 0, nullptr);
       break;
   }
+}
+
+}  // namespace
+
+void HandleDisplayEvents(const std::vector<DisplayEvent>& events) {
+  for (const DisplayEvent& event : events) HandleDisplayEvent(event);
+}
+
+void TakeArrivedInput() {
+  if (Os().window == nullptr) return;
+  std::vector<DisplayEvent> events;
+  ActiveDisplay().TakeArrivedInput(events);
+  HandleDisplayEvents(events);
 }
 
 }  // namespace platform

@@ -78,8 +78,11 @@ std::vector<Gadget*> AttachedGadgets(const WindowRecord& record);
 void SyncModelGadgets();
 // Counts a change of the model and shows it.
 void ModelChanged();
-// Turns one raw input event into the window's messages (input.cpp).
-void HandleDisplayEvent(const DisplayEvent& event);
+// Turns raw input events, in order, into the window's messages (input.cpp).
+void HandleDisplayEvents(const std::vector<DisplayEvent>& events);
+// Takes the input that has already arrived at the display and turns it into
+// messages against the window as it is now; nothing while no window is open.
+void TakeArrivedInput();
 // Drops what the window's port holds and forgets the input state.
 void ForgetWindowInput();
 

@@ -62,6 +62,9 @@ class HeadlessDisplay : public Display {
   void CloseWindow() override;
   void ModelChanged(const WindowModel& model) override;
   void Pause(int milliseconds, std::vector<DisplayEvent>& events) override;
+  // Queued input is delivered only by Pause, one batch each, so that a script
+  // decides which page its input meets: nothing arrives in between.
+  void TakeArrivedInput(std::vector<DisplayEvent>&) override {}
   bool RequestFile(const std::string& title, bool patterns, std::string& path) override;
 
  private:

@@ -167,6 +167,16 @@ void X11Display::Pause(int milliseconds, std::vector<DisplayEvent>& events) {
       Fl::wait(std::chrono::duration<double>(end - now).count());
     Fl::flush();
   }
+  HandOverPending(events);
+}
+
+void X11Display::TakeArrivedInput(std::vector<DisplayEvent>& events) {
+  // Handles the events the server has sent so far, without waiting for more.
+  if (link_ == Link::Connected) Fl::check();
+  HandOverPending(events);
+}
+
+void X11Display::HandOverPending(std::vector<DisplayEvent>& events) {
   events.insert(events.end(), pending_.begin(), pending_.end());
   pending_.clear();
 }

@@ -29,6 +29,7 @@ class X11Display : public Display {
   void CloseWindow() override;
   void ModelChanged(const WindowModel& model) override;
   void Pause(int milliseconds, std::vector<DisplayEvent>& events) override;
+  void TakeArrivedInput(std::vector<DisplayEvent>& events) override;
   bool RequestFile(const std::string& title, bool patterns, std::string& path) override;
 
   // Called by the window: input that came, and painting of the inner area.
@@ -36,6 +37,9 @@ class X11Display : public Display {
   void Paint();
 
  private:
+  // Hands over the input the window has reported so far.
+  void HandOverPending(std::vector<DisplayEvent>& events);
+
   enum class Link { Untried, Connected, Unavailable };
   Link link_ = Link::Untried;
   std::unique_ptr<X11Window> window_;
