@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on the X11 display under Xvfb, driven with xdotool: the window,
-# the file chooser answered by typing, redrawing after being covered, the list and
-# calls views, sorting, paging, a key, Escape, and the window manager's close request.
+# the file chooser answered by typing, a click while the disassembler runs,
+# redrawing after being covered, the list and calls views, sorting, paging, a key,
+# Escape, and the window manager's close request.
 #   end_to_end.sh PROGRAM PROBE SAMPLES_DIR
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
@@ -23,7 +24,13 @@ if [ "${X11_E2E_INSIDE:-}" != 1 ]; then
   chmod 700 "$work/run"
   printf '; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n[./options]\nFNFCUsesGTK:0\n' \
     >"$work/home/.fltk/fltk.org/fltk.prefs"
+  # The disassembler, slowed down when asked, so that the user can act while it runs.
+  mkdir -p "$work/bin"
+  printf '#!/bin/sh\nif [ -e "$X11_E2E_WORK/slow" ]; then : >"$X11_E2E_WORK/disassembling"; sleep 1.5; fi\nexec %q "$@"\n' \
+    "$(command -v powerpc-linux-gnu-objdump)" >"$work/bin/powerpc-linux-gnu-objdump"
+  chmod +x "$work/bin/powerpc-linux-gnu-objdump"
   export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" X11_E2E_INSIDE=1 X11_E2E_WORK="$work"
+  export PATH="$work/bin:$PATH"
   # No stdin, as in CI; Xvfb started here, on a free display number.
   xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@" </dev/null
   exit $?
@@ -42,8 +49,12 @@ click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 key() { xdotool windowfocus "$win"; xdotool key "$1"; }
 
 # Starts the program in the samples folder, answers the file chooser with the
-# sample's name, and waits for the first list page.
+# sample's name, and waits for the first list page. With an argument, clicks
+# where the second row will be while the disassembler runs.
 start_and_choose() {
+  local clickWhileBusy=${1:-}
+  rm -f "$X11_E2E_WORK/disassembling"
+  if [ -n "$clickWhileBusy" ]; then : >"$X11_E2E_WORK/slow"; else rm -f "$X11_E2E_WORK/slow"; fi
   (cd "$samples" && exec "$prog") >"$log" 2>&1 &
   pid=$!
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlisk$' | head -1) || true
@@ -56,6 +67,11 @@ start_and_choose() {
   sleep 0.2
   xdotool type --delay 30 callgraph
   xdotool key Return
+  if [ -n "$clickWhileBusy" ]; then
+    for _ in $(seq 200); do [ -e "$X11_E2E_WORK/disassembling" ] && break; sleep 0.05; done
+    [ -e "$X11_E2E_WORK/disassembling" ] || fail "the disassembler did not start"
+    click 200 62
+  fi
   # The first page: the Offset cell of the first row shows its light edge.
   probe wait-pixel "$win" 0 32 ffffff 60 || fail "no list page after choosing the sample"
 }
@@ -72,7 +88,10 @@ wait_end() {
 # Tick pixel of the header check box at x (the boxes are 20 x 20 at y 0).
 tick() { probe pixel "$win" $(($1 + 8)) 14; }
 
-start_and_choose
+start_and_choose click-while-busy
+# That click met the empty window: it opens nothing on the first page.
+sleep 0.5
+[ "$(probe pixel "$win" 0 32)" = ffffff ] || fail "a click made during the disassembly opened a function"
 info=$(xwininfo -id "$win")
 grep -q '"Tamberlisk"' <<<"$info" || fail "window title: $info"
 grep -q 'Width: 800$' <<<"$info" || fail "inner width: $info"
