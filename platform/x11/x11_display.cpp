@@ -77,6 +77,28 @@ class X11Window : public Fl_Window {
 
   void draw() override { display_.Paint(); }
 
+  // While a modal file chooser is up FLTK drops the input of every other
+  // window; this window still reports its mouse and its close button then, as
+  // a window on the desktop does. True when the event was taken.
+  bool HandleBehindChooser(int event) {
+    switch (event) {
+      case FL_PUSH:
+      case FL_RELEASE:
+      case FL_MOVE:
+      case FL_DRAG:
+        handle(event);
+        return true;
+      case FL_CLOSE: {
+        DisplayEvent e;
+        e.type = DisplayEvent::Type::CloseWindow;
+        display_.Queue(e);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
  private:
   // The window manager's close button. FLTK also calls this for an Escape it
   // did not deliver; that is a key, not a close.
@@ -90,6 +112,37 @@ class X11Window : public Fl_Window {
   X11Display& display_;
   std::vector<int> otherKeysDown_;  // FLTK keys held that have no code of their own
 };
+
+namespace {
+
+// The window behind the file chooser while it is up. FLTK's dispatch hook
+// takes no data of its own, so the window is found here.
+X11Window* windowBehindChooser = nullptr;
+
+int DispatchBehindChooser(int event, Fl_Window* window) {
+  if (window != nullptr && window == windowBehindChooser && windowBehindChooser->HandleBehindChooser(event)) return 1;
+  return Fl::handle_(event, window);
+}
+
+// Installs that dispatch for the life of one chooser.
+class ChooserDispatch {
+ public:
+  explicit ChooserDispatch(X11Window* window) : previous_(Fl::event_dispatch()) {
+    windowBehindChooser = window;
+    Fl::event_dispatch(&DispatchBehindChooser);
+  }
+  ~ChooserDispatch() {
+    Fl::event_dispatch(previous_);
+    windowBehindChooser = nullptr;
+  }
+  ChooserDispatch(const ChooserDispatch&) = delete;
+  ChooserDispatch& operator=(const ChooserDispatch&) = delete;
+
+ private:
+  Fl_Event_Dispatch previous_;
+};
+
+}  // namespace
 
 X11Display::X11Display() = default;
 
@@ -189,7 +242,11 @@ bool X11Display::RequestFile(const std::string& title, bool patterns, std::strin
   if (patterns) chooser.filter("All Files\t*");
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd)) chooser.directory(cwd);
-  const int result = chooser.show();  // 0 chosen, 1 cancelled, -1 failed
+  int result = 0;  // 0 chosen, 1 cancelled, -1 failed
+  {
+    ChooserDispatch dispatch(window_.get());
+    result = chooser.show();
+  }
   // The dialog may have covered the window: show it whole again.
   if (window_) window_->redraw();
   Fl::flush();

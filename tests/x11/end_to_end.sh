@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on the X11 display under Xvfb, driven with xdotool: the window,
-# the file chooser answered by typing, a click while the disassembler runs,
-# redrawing after being covered, the list and calls views, sorting, paging, a key,
-# Escape, and the window manager's close request.
+# the file chooser answered by typing, clicks before the first page, redrawing
+# after being covered, the list and calls views, sorting, paging, a key, Escape,
+# and the window manager's close request (also while the chooser is up).
 #   end_to_end.sh PROGRAM PROBE SAMPLES_DIR
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
@@ -49,12 +49,14 @@ click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 key() { xdotool windowfocus "$win"; xdotool key "$1"; }
 
 # Starts the program in the samples folder, answers the file chooser with the
-# sample's name, and waits for the first list page. With an argument, clicks
-# where the second row will be while the disassembler runs.
+# sample's name, and waits for the first list page. With "clicks", clicks where
+# the second row will be while the chooser is up and while the disassembler
+# runs; with "close", sends the window's close request while the chooser is up
+# and returns at once.
 start_and_choose() {
-  local clickWhileBusy=${1:-}
+  local during=${1:-}
   rm -f "$X11_E2E_WORK/disassembling"
-  if [ -n "$clickWhileBusy" ]; then : >"$X11_E2E_WORK/slow"; else rm -f "$X11_E2E_WORK/slow"; fi
+  if [ "$during" = clicks ]; then : >"$X11_E2E_WORK/slow"; else rm -f "$X11_E2E_WORK/slow"; fi
   (cd "$samples" && exec "$prog") >"$log" 2>&1 &
   pid=$!
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlisk$' | head -1) || true
@@ -63,15 +65,25 @@ start_and_choose() {
   chooser=$(timeout 20 xdotool search --sync --onlyvisible --name '^File to dissasemble$' | head -1) || true
   [ -n "$chooser" ] || fail "no file requester titled 'File to dissasemble'"
   sleep 0.5
+  case $during in
+    clicks)
+      # Beside the chooser, so the click lands on the window.
+      local c
+      c=$(xwininfo -id "$chooser" | awk '/Absolute upper-left Y/ {print $4}')
+      [ "$c" -gt $((84 + 62)) ] || fail "the chooser covers the second row (top edge $c)"
+      click 200 62 ;;
+    close) probe close "$win" ;;
+  esac
   xdotool windowfocus "$chooser"
   sleep 0.2
   xdotool type --delay 30 callgraph
   xdotool key Return
-  if [ -n "$clickWhileBusy" ]; then
+  if [ "$during" = clicks ]; then
     for _ in $(seq 200); do [ -e "$X11_E2E_WORK/disassembling" ] && break; sleep 0.05; done
     [ -e "$X11_E2E_WORK/disassembling" ] || fail "the disassembler did not start"
     click 200 62
   fi
+  [ "$during" = close ] && return 0
   # The first page: the Offset cell of the first row shows its light edge.
   probe wait-pixel "$win" 0 32 ffffff 60 || fail "no list page after choosing the sample"
 }
@@ -88,10 +100,10 @@ wait_end() {
 # Tick pixel of the header check box at x (the boxes are 20 x 20 at y 0).
 tick() { probe pixel "$win" $(($1 + 8)) 14; }
 
-start_and_choose click-while-busy
-# That click met the empty window: it opens nothing on the first page.
+start_and_choose clicks
+# Those clicks met the empty window: they open nothing on the first page.
 sleep 0.5
-[ "$(probe pixel "$win" 0 32)" = ffffff ] || fail "a click made during the disassembly opened a function"
+[ "$(probe pixel "$win" 0 32)" = ffffff ] || fail "a click made before the first page opened a function"
 info=$(xwininfo -id "$win")
 grep -q '"Tamberlisk"' <<<"$info" || fail "window title: $info"
 grep -q 'Width: 800$' <<<"$info" || fail "inner width: $info"
@@ -146,5 +158,11 @@ wait_end "Escape did not end the run"
 start_and_choose
 probe close "$win"
 wait_end "WM_DELETE_WINDOW did not end the run"
+
+# Third run: a close request while the chooser is up waits; the run ends after
+# the analysis.
+start_and_choose close
+wait_end "WM_DELETE_WINDOW during the file chooser did not end the run"
+grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the run ended before the analysis"
 
 echo "PASS"
