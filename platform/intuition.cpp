@@ -113,6 +113,9 @@ UWORD IntuitionIFace::AddGList(Window* window, Gadget* gadget, UWORD position, W
   OsState& os = Os();
   WindowRecord* record = platform::OpenWindowRecord(window);
   if (record == nullptr || gadget == nullptr || os.gadgets.count(gadget) == 0) return kNoPosition;
+  // Input that came while the program was busy (an analysis, a page being
+  // built) met the window as it was then, not the gadgets about to arrive.
+  platform::TakeArrivedInput();
 
   std::vector<Gadget*> attached = platform::AttachedGadgets(*record);
   std::unordered_set<Gadget*> inWindow(attached.begin(), attached.end());

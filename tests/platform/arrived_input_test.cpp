@@ -153,6 +153,19 @@ TEST_F(ArrivedInputTest, InputDuringABlockingCallMeetsTheEmptyWindowAndWaits) {
   }
 }
 
+TEST_F(ArrivedInputTest, InputWhileBusyBeforeAPageMeetsTheWindowWithoutIt) {
+  window = OpenProgramWindow();
+  ASSERT_NE(window, nullptr);
+  user->ClickThenClose();  // while the program works, with no blocking call
+  AttachFirstPage();
+  IDOS->Delay(2);
+  auto messages = Drain(window);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].Class, IDCMP_MOUSEBUTTONS);
+  EXPECT_EQ(messages[1].Class, IDCMP_MOUSEBUTTONS);
+  EXPECT_EQ(messages[2].Class, IDCMP_CLOSEWINDOW);
+}
+
 TEST_F(ArrivedInputTest, WithoutAWindowNothingIsTaken) {
   user->ArriveDuringRequester(true);
   RunRequester();
