@@ -40,7 +40,9 @@ void ShowPage(int32_t n, int32_t& first, int32_t page, int32_t count, const char
   build();
 }
 
-// Takes the shown page down: detached, freed, and the window cleared.
+
+}  // namespace
+
 void TakePageDown() {
   IIntuition->RemoveGList(window, glist, -1);
   IGadTools->FreeGadgets(glist);
@@ -49,8 +51,6 @@ void TakePageDown() {
   window->FirstGadget = nullptr;
   IGraphics->SetRast(window->RPort, 0);
 }
-
-}  // namespace
 
 void PrepareViews() {
   PrepareListOrders();

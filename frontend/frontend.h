@@ -104,6 +104,9 @@ void ForgetCallsIndex();
 // the list from its start, view gadgets from index 14, paging steps of 10 (the
 // list's first page sets its own), no quit request, the list view.
 void SetInitialViewState();
+// Takes the shown page down as the event loop does before every new page: the
+// gadget list detached and freed (none shown is fine), the window cleared.
+void TakePageDown();
 // One drain of the window's messages: P.gadgetId becomes the gadget chosen
 // (0 for none) and P.quit may be set by the close gadget or a quit key.
 void MyWindowManager();

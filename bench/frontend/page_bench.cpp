@@ -67,22 +67,7 @@ void OpenWindow() {
   PlatformResetState();
   InstallHeadlessDisplay();
   MyOpenWin("Tamberlisk", 800, 600);
-  P.firstGadget = 14;
-  P.callsPerPage = 10;
-  P.firstFunc = 0;
-  P.firstCall = 0;
-  P.sorted = 0;
-  P.sortKey = 'O';
-  P.mode = 'L';
-}
-
-// The event loop's taking down of a page.
-void TakeDown() {
-  IIntuition->RemoveGList(window, glist, -1);
-  IGadTools->FreeGadgets(glist);
-  glist = nullptr;
-  window->FirstGadget = nullptr;
-  IGraphics->SetRast(window->RPort, 0);
+  SetInitialViewState();
 }
 
 void CloseWindow() {
@@ -94,7 +79,7 @@ void BM_ListPageFileOrder(benchmark::State& state) {
   OpenWindow();
   DoFuncsList();
   for (auto _ : state) {
-    TakeDown();
+    TakePageDown();
     P.firstFunc = (P.firstFunc + 27) % (kFuncs - 27);
     DoFuncsList();
   }
@@ -110,7 +95,7 @@ void BM_ListPageNewSort(benchmark::State& state) {
   PrepareViews();
   DoFuncsList();
   for (auto _ : state) {
-    TakeDown();
+    TakePageDown();
     P.sortKey = key;
     P.sorted = 0;
     DoFuncsList();
@@ -126,7 +111,7 @@ void BM_ListPageSorted(benchmark::State& state) {
   P.sortKey = 'N';
   DoFuncsList();
   for (auto _ : state) {
-    TakeDown();
+    TakePageDown();
     P.firstFunc = (P.firstFunc + 27) % (kFuncs - 27);
     DoFuncsList();
   }
@@ -140,7 +125,7 @@ void BM_CallsPage(benchmark::State& state) {
   PrepareViews();
   int32_t n = 0;
   for (auto _ : state) {
-    TakeDown();
+    TakePageDown();
     P.curFunc = n % 2 ? (n * 7919) % kFuncs : n % kHubs;
     P.firstCall = n % 3 == 0 ? 100 : 0;
     ++n;
@@ -156,7 +141,7 @@ void BM_CallsPageFirst(benchmark::State& state) {
   PrepareViews();
   P.curFunc = 1;
   for (auto _ : state) {
-    if (glist) TakeDown();
+    if (glist) TakePageDown();
     DoFuncCalls();
   }
   CloseWindow();

@@ -16,10 +16,7 @@ class CallsViewTest : public FrontendTest {
     return 0;
   }
   void ShowCalls(const std::string& name, int32_t firstCall = 0) {
-    if (glist) {
-      IIntuition->RemoveGList(window, glist, -1);
-      IGadTools->FreeGadgets(glist);
-    }
+    TakePageDown();
     P.curFunc = NumOf(name);
     P.firstCall = firstCall;
     DoFuncCalls();

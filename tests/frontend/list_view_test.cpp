@@ -60,10 +60,7 @@ TEST_F(ListViewTest, FixedGadgetsAndTheCheckedBoxOfEachKey) {
   const char keys[] = {'O', 'N', 'S', 'c', 'C', 'B', 'p', 'P'};  // boxes 14 down to 7
   for (int k = 0; k < 8; ++k) {
     SCOPED_TRACE(keys[k]);
-    if (glist) {
-      IIntuition->RemoveGList(window, glist, -1);
-      IGadTools->FreeGadgets(glist);
-    }
+    TakePageDown();
     ShowList(keys[k]);
     ASSERT_GE(Model().gadgets.size(), 14u);
     for (int i = 0; i < 14; ++i) {
@@ -110,8 +107,7 @@ TEST_F(ListViewTest, AFullPageHas27RowsAndAPageFromAnyPositionFillsWhatIsLeft) {
   EXPECT_EQ(Model().gadgets.back().y, 552);
   EXPECT_EQ(button2funcnum[229], 26);
 
-  IIntuition->RemoveGList(window, glist, -1);
-  IGadTools->FreeGadgets(glist);
+  TakePageDown();
   P.firstFunc = 35;
   DoFuncsList();
   ASSERT_EQ(Model().gadgets.size(), 14u + 5 * 8);
@@ -188,33 +184,28 @@ TEST_F(ListViewTest, FileOrderKeyNeverSortsAndPagingKeepsTheLastSort) {
   EXPECT_EQ(ListOrder(), std::vector<int32_t>({0, 1, 2, 3}));
   EXPECT_EQ(P.sorted, 0);
 
-  IIntuition->RemoveGList(window, glist, -1);
-  IGadTools->FreeGadgets(glist);
+  TakePageDown();
   ShowList('S');
   ASSERT_EQ(ListOrder(), std::vector<int32_t>({3, 1, 0, 2}));
   // Another key, which puts function 2 before 0, and then Size again: the sort
   // restarts from file order, so the two of size 8 are back in file order.
   P.funcs[0].stack = 5;
   P.funcs[2].stack = 1;
-  IIntuition->RemoveGList(window, glist, -1);
-  IGadTools->FreeGadgets(glist);
+  TakePageDown();
   ShowList('p');
   ASSERT_EQ(ListOrder(), std::vector<int32_t>({1, 3, 2, 0}));
-  IIntuition->RemoveGList(window, glist, -1);
-  IGadTools->FreeGadgets(glist);
+  TakePageDown();
   ShowList('S');
   EXPECT_EQ(ListOrder(), std::vector<int32_t>({3, 1, 0, 2}));
   // Paging (sorted stays 1) reuses the links, even if the field changed.
   P.funcs[3].size = 100;
-  IIntuition->RemoveGList(window, glist, -1);
-  IGadTools->FreeGadgets(glist);
+  TakePageDown();
   DoFuncsList();
   EXPECT_EQ(ListOrder(), std::vector<int32_t>({3, 1, 0, 2}));
   // Once the views forget what they derived from the changed table, choosing
   // the key sorts the new figures.
   ForgetViews();
-  IIntuition->RemoveGList(window, glist, -1);
-  IGadTools->FreeGadgets(glist);
+  TakePageDown();
   ShowList('S');
   EXPECT_EQ(ListOrder(), std::vector<int32_t>({1, 0, 2, 3}));
 }
@@ -280,10 +271,7 @@ TEST_F(ListViewTest, EveryKeyGivesTheExchangeSortOrderOnRandomTables) {
       if (prepared) PrepareViews();
       for (char key : {'N', 'S', 'c', 'C', 'B', 'p', 'P'}) {
         SCOPED_TRACE(testing::Message() << "round " << round << " key " << key << " prepared " << prepared);
-        if (glist) {
-          IIntuition->RemoveGList(window, glist, -1);
-          IGadTools->FreeGadgets(glist);
-        }
+        TakePageDown();
         ShowList(key);
         EXPECT_EQ(ListOrder(), ExchangeSortOrder(key));
       }
