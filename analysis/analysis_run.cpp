@@ -153,7 +153,7 @@ int32_t ReadASM(const char* path) {
   std::string hostPath;
   std::string error;
   FILE* file = nullptr;
-  if (ResolveVolumePath(path, hostPath, error)) file = std::fopen(hostPath.c_str(), "r");
+  if (platform::ResolveVolumePath(path, hostPath, error)) file = std::fopen(hostPath.c_str(), "r");
   // A directory opens like a file on this system but cannot be read as one.
   struct stat st {};
   if (file != nullptr && (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode))) {

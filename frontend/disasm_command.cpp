@@ -58,7 +58,7 @@ int32_t RunDisasm(const char* path) {
 
 int32_t IsExecutableFile(const char* path) {
   std::string hostPath, error;
-  if (!ResolveVolumePath(path, hostPath, error)) return 0;
+  if (!platform::ResolveVolumePath(path, hostPath, error)) return 0;
   std::FILE* file = std::fopen(hostPath.c_str(), "rb");
   if (!file) return 0;
   unsigned char magic[4] = {};

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/fault_point.h"
+#include "platform/input.h"
 #include "platform/os_state.h"
 
 using platform::FileRequesterRecord;
@@ -23,7 +25,7 @@ void SetFields(FileRequesterRecord& record) {
 }  // namespace
 
 APTR AslIFace::AllocAslRequest(ULONG type, const TagItem*) {
-  if (type != ASL_FileRequest || Os().faults.aslRequest) return nullptr;
+  if (type != ASL_FileRequest || platform::FaultAt(platform::FaultPoint::AllocAslRequest)) return nullptr;
   auto* record = new FileRequesterRecord{};
   SetFields(*record);
   Os().aslRequests.insert(record);
@@ -37,9 +39,8 @@ BOOL AslIFace::AslRequest(APTR requester, const TagItem* tags) {
   auto title = reinterpret_cast<CONST_STRPTR>(GetTagData(ASLFR_TitleText, 0, tags));
   bool patterns = GetTagData(ASLFR_DoPatterns, FALSE, tags) != 0;
   std::string path;
-  bool chosen = ActiveDisplay().RequestFile(title != nullptr ? title : "", patterns, path);
-  // Input given to the window while the requester was up became messages then.
-  platform::TakeArrivedInput();
+  bool chosen = platform::ActiveDisplay().RequestFile(title != nullptr ? title : "", patterns, path);
+  platform::TakeInputThatArrivedWhileBlocked();
   if (!chosen) return FALSE;
   // The drawer is everything before the last '/', the file name what follows;
   // a file in the root directory keeps "/" as its drawer.

@@ -1,6 +1,8 @@
 // Parser of the shell's command-line syntax.
 #include "platform/command_line.h"
 
+namespace platform {
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -65,3 +67,5 @@ bool ParseCommandLine(const std::string& line, CommandLine& result, std::string&
   }
   return true;
 }
+
+}  // namespace platform

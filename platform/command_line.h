@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 struct CommandLine {
   std::vector<std::string> words;  // the command name, then its arguments
   std::string input;               // <file, empty when none
@@ -21,3 +23,5 @@ struct CommandLine {
 // the last redirection of a kind counts. Returns false, with a message in
 // `error`, for an unterminated quote or a redirection without a file name.
 bool ParseCommandLine(const std::string& line, CommandLine& result, std::string& error);
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 
 #include "platform/headless/headless_display.h"
 
+namespace platform {
+
 namespace {
 
 // A function-local slot, so a backend installed from another file's start-up
@@ -20,3 +22,5 @@ Display& ActiveDisplay() {
 }
 
 void InstallDisplay(std::unique_ptr<Display> display) { Slot() = std::move(display); }
+
+}  // namespace platform

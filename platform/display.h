@@ -9,6 +9,8 @@
 
 #include "platform/window_model.h"
 
+namespace platform {
+
 struct DisplayEvent {
   enum class Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, CloseWindow };
   Type type = Type::MouseMove;
@@ -42,3 +44,5 @@ class Display {
 // scripted runner installs its own before the program runs.
 Display& ActiveDisplay();
 void InstallDisplay(std::unique_ptr<Display> display);
+
+}  // namespace platform

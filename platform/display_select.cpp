@@ -9,7 +9,7 @@ namespace {
 
 // Runs before main, as the start-up code of the program.
 [[maybe_unused]] const bool installed = [] {
-  InstallDisplay(std::make_unique<X11Display>());
+  platform::InstallDisplay(std::make_unique<platform::X11Display>());
   return true;
 }();
 

@@ -18,7 +18,7 @@
 
 #include "platform/command_line.h"
 #include "platform/display.h"
-#include "platform/os_state.h"
+#include "platform/input.h"
 #include "platform/volume.h"
 
 extern char** environ;
@@ -71,7 +71,7 @@ std::string HostProgram(const std::string& command) {
 // Opens a redirection file; -1 after a message when it cannot be opened.
 int OpenRedirection(const std::string& name, int flags) {
   std::string hostPath, error;
-  if (!ResolveVolumePath(name.c_str(), hostPath, error)) {
+  if (!platform::ResolveVolumePath(name.c_str(), hostPath, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return -1;
   }
@@ -81,7 +81,7 @@ int OpenRedirection(const std::string& name, int flags) {
 }
 
 // Runs the parsed command and waits for it; -1 when it cannot be started.
-LONG Run(const CommandLine& line) {
+LONG Run(const platform::CommandLine& line) {
   int inFd = -1, outFd = -1;
   if (!line.input.empty() && (inFd = OpenRedirection(line.input, O_RDONLY)) < 0) return -1;
   if (!line.output.empty()) {
@@ -140,9 +140,9 @@ LONG DOSIFace::SystemTagList(CONST_STRPTR command, const TagItem*) {
     std::fprintf(stderr, "no command line\n");
     return -1;
   }
-  CommandLine line;
+  platform::CommandLine line;
   std::string error;
-  if (!ParseCommandLine(command, line, error)) {
+  if (!platform::ParseCommandLine(command, line, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return -1;
   }
@@ -151,15 +151,14 @@ LONG DOSIFace::SystemTagList(CONST_STRPTR command, const TagItem*) {
     return -1;
   }
   LONG result = Run(line);
-  // What the user did while the command ran became messages at the time.
-  platform::TakeArrivedInput();
+  platform::TakeInputThatArrivedWhileBlocked();
   return result;
 }
 
 void DOSIFace::Delay(LONG ticks) {
-  std::vector<DisplayEvent> events;
+  std::vector<platform::DisplayEvent> events;
   constexpr LONG kMaxTicks = 24 * 60 * 60 * 50;  // a day
   LONG clamped = ticks < 0 ? 0 : (ticks > kMaxTicks ? kMaxTicks : ticks);
-  ActiveDisplay().Pause(static_cast<int>(clamped) * kMillisecondsPerTick, events);
+  platform::ActiveDisplay().Pause(static_cast<int>(clamped) * kMillisecondsPerTick, events);
   platform::HandleDisplayEvents(events);
 }

@@ -9,6 +9,7 @@
 #include "platform/gadtools.h"
 #include "platform/graphics.h"
 #include "platform/intuition.h"
+#include "platform/fault_point.h"
 #include "platform/os_state.h"
 
 namespace {
@@ -70,7 +71,7 @@ Library* ExecIFace::OpenLibrary(CONST_STRPTR name, ULONG version) {
   for (LibraryEntry& entry : libraries) {
     if (std::strcmp(entry.base->lib_Name, name) != 0) continue;
     if (version > entry.base->lib_Version) return nullptr;
-    if (platform::Os().faults.libraries.count(name) != 0) return nullptr;
+    if (platform::FaultAt(platform::FaultPoint::OpenLibrary, name)) return nullptr;
     ++entry.base->lib_OpenCnt;
     return entry.base;
   }
@@ -87,7 +88,7 @@ Interface* ExecIFace::GetInterface(Library* base, CONST_STRPTR name, ULONG versi
   if (entry == nullptr || name == nullptr) return nullptr;
   if (!entry->alwaysOpen && entry->base->lib_OpenCnt == 0) return nullptr;
   if (std::strcmp(name, "main") != 0 || version != kInterfaceVersion) return nullptr;
-  if (platform::Os().faults.interfaces.count(entry->base->lib_Name) != 0) return nullptr;
+  if (platform::FaultAt(platform::FaultPoint::GetInterface, entry->base->lib_Name)) return nullptr;
   ++entry->iface->Data_RefCount;
   return entry->iface;
 }

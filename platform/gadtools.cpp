@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/fault_point.h"
 #include "platform/os_state.h"
 
 namespace {
@@ -38,9 +39,8 @@ Gadget* GadToolsIFace::CreateContext(Gadget** glistPtr) {
 }
 
 Gadget* GadToolsIFace::CreateGadgetA(ULONG kind, Gadget* previous, const NewGadget* ng, const TagItem* tags) {
+  if (platform::FaultAt(platform::FaultPoint::CreateGadget)) return nullptr;
   OsState& os = Os();
-  unsigned long call = ++os.gadgetCalls;
-  if (os.faults.gadgetCalls.erase(call) != 0) return nullptr;
   if (previous == nullptr || os.gadgets.count(previous) == 0 || ng == nullptr) return nullptr;
   if (kind != BUTTON_KIND && kind != CHECKBOX_KIND) return nullptr;
 

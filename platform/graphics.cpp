@@ -8,7 +8,7 @@ namespace {
 constexpr WORD kCharWidth = 8;  // the window's font: 8 pixels a character
 
 // The open window's model when `rp` draws into it, else null.
-WindowModel* ModelOf(const RastPort* rp) {
+platform::WindowModel* ModelOf(const RastPort* rp) {
   if (rp == nullptr || platform::OpenWindowRecord(rp->Owner) == nullptr) return nullptr;
   return &platform::Os().model;
 }
@@ -26,16 +26,16 @@ void GraphicsIFace::Move(RastPort* rp, WORD x, WORD y) {
 }
 
 LONG GraphicsIFace::Text(RastPort* rp, CONST_STRPTR text, ULONG count) {
-  WindowModel* model = ModelOf(rp);
+  platform::WindowModel* model = ModelOf(rp);
   if (model == nullptr || text == nullptr || count == 0) return 0;
-  model->texts.push_back(ModelText{rp->PenX, rp->PenY, rp->APen, std::string(text, count)});
+  model->texts.push_back(platform::ModelText{rp->PenX, rp->PenY, rp->APen, std::string(text, count)});
   rp->PenX = static_cast<WORD>(rp->PenX + static_cast<WORD>(count) * kCharWidth);
   platform::ModelChanged();
   return 0;
 }
 
 void GraphicsIFace::SetRast(RastPort* rp, ULONG) {
-  WindowModel* model = ModelOf(rp);
+  platform::WindowModel* model = ModelOf(rp);
   if (model == nullptr) return;
   model->texts.clear();
   platform::ModelChanged();

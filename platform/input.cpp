@@ -1,6 +1,8 @@
 // Turns the display's raw input into the window's messages, as the OS does:
 // gadget hits, button press and release, check box toggles, clicks and moves
 // elsewhere, the close gadget, and keys as characters or raw codes.
+#include "platform/input.h"
+
 #include "platform/gadtools.h"
 #include "platform/os_state.h"
 
@@ -120,7 +122,7 @@ void HandleDisplayEvents(const std::vector<DisplayEvent>& events) {
   for (const DisplayEvent& event : events) HandleDisplayEvent(event);
 }
 
-void TakeArrivedInput() {
+void TakeInputThatArrivedWhileBlocked() {
   if (Os().window == nullptr) return;
   std::vector<DisplayEvent> events;
   ActiveDisplay().TakeArrivedInput(events);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/fault_point.h"
+#include "platform/input.h"
 #include "platform/os_state.h"
 
 namespace {
@@ -37,7 +39,7 @@ void Relink(WindowRecord& record, const std::vector<Gadget*>& gadgets) {
 Screen* IntuitionIFace::LockPubScreen(CONST_STRPTR name) {
   if (name != nullptr && std::strcmp(name, "Workbench") != 0) return nullptr;
   int width = 0, height = 0;
-  if (!ActiveDisplay().ScreenSize(width, height)) return nullptr;
+  if (!platform::ActiveDisplay().ScreenSize(width, height)) return nullptr;
   constexpr int kMaxSize = 0x7FFF;
   workbench.Width = static_cast<WORD>(std::clamp(width, 0, kMaxSize));
   workbench.Height = static_cast<WORD>(std::clamp(height, 0, kMaxSize));
@@ -51,9 +53,9 @@ void IntuitionIFace::UnlockPubScreen(CONST_STRPTR, Screen* screen) {
 
 Window* IntuitionIFace::OpenWindowTagList(const NewWindow*, const TagItem* tags) {
   OsState& os = Os();
-  if (os.faults.window || os.window != nullptr) return nullptr;
+  if (platform::FaultAt(platform::FaultPoint::OpenWindow) || os.window != nullptr) return nullptr;
   int screenWidth = 0, screenHeight = 0;
-  if (!ActiveDisplay().ScreenSize(screenWidth, screenHeight)) return nullptr;
+  if (!platform::ActiveDisplay().ScreenSize(screenWidth, screenHeight)) return nullptr;
 
   auto record = std::make_unique<WindowRecord>();
   Window& w = record->window;
@@ -80,7 +82,7 @@ Window* IntuitionIFace::OpenWindowTagList(const NewWindow*, const TagItem* tags)
   w.FirstGadget = nullptr;
   record->rastPort = RastPort{&w, 1, 0, 0};
 
-  WindowModel model;
+  platform::WindowModel model;
   model.open = true;
   model.title = w.Title != nullptr ? w.Title : "";
   model.left = w.LeftEdge;
@@ -89,7 +91,7 @@ Window* IntuitionIFace::OpenWindowTagList(const NewWindow*, const TagItem* tags)
   model.innerHeight = w.Height;
   model.generation = os.model.generation + 1;
   model.refreshCount = os.model.refreshCount;
-  if (!ActiveDisplay().OpenWindow(model)) return nullptr;
+  if (!platform::ActiveDisplay().OpenWindow(model)) return nullptr;
 
   os.model = std::move(model);
   os.window = std::move(record);
@@ -100,7 +102,7 @@ Window* IntuitionIFace::OpenWindowTagList(const NewWindow*, const TagItem* tags)
 void IntuitionIFace::CloseWindow(Window* window) {
   OsState& os = Os();
   if (platform::OpenWindowRecord(window) == nullptr) return;
-  ActiveDisplay().CloseWindow();
+  platform::ActiveDisplay().CloseWindow();
   platform::ForgetWindowInput();
   os.window.reset();  // gadgets still attached stay the caller's to free
   os.model.open = false;
@@ -113,9 +115,7 @@ UWORD IntuitionIFace::AddGList(Window* window, Gadget* gadget, UWORD position, W
   OsState& os = Os();
   WindowRecord* record = platform::OpenWindowRecord(window);
   if (record == nullptr || gadget == nullptr || os.gadgets.count(gadget) == 0) return kNoPosition;
-  // Input that came while the program was busy (an analysis, a page being
-  // built) met the window as it was then, not the gadgets about to arrive.
-  platform::TakeArrivedInput();
+  platform::TakeInputThatArrivedWhileBlocked();
 
   std::vector<Gadget*> attached = platform::AttachedGadgets(*record);
   std::unordered_set<Gadget*> inWindow(attached.begin(), attached.end());

@@ -13,9 +13,21 @@ OsState::~OsState() {
   for (FileRequesterRecord* r : aslRequests) delete r;
 }
 
-OsState& Os() {
-  static OsState state;
+namespace {
+
+std::unique_ptr<OsState>& State() {
+  static auto state = std::make_unique<OsState>();
   return state;
+}
+
+}  // namespace
+
+OsState& Os() { return *State(); }
+
+void ResetOsState() {
+  if (State()->window != nullptr) ActiveDisplay().CloseWindow();
+  State() = std::make_unique<OsState>();
+  ResetLibraries();
 }
 
 WindowRecord* OpenWindowRecord(const Window* window) {

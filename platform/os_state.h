@@ -1,11 +1,10 @@
-// The one state object behind the OS operations: open counts of the libraries,
-// the window and its port, gadget and requester bookkeeping, and test faults.
-// Internal to platform/; the front end never includes it.
+// The one state object behind the OS operations: the window and its port, gadget
+// and requester bookkeeping, and the input state. Internal to platform/; the front
+// end never includes it.
 #pragma once
 
 #include <deque>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -40,14 +39,6 @@ struct VisualInfoRecord {
   Screen* screen;
 };
 
-struct Faults {
-  std::set<std::string> libraries;
-  std::set<std::string> interfaces;
-  bool window = false;
-  bool aslRequest = false;
-  std::set<unsigned long> gadgetCalls;  // numbers of CreateGadgetA calls that fail
-};
-
 struct OsState {
   OsState();
   ~OsState();  // frees what the program left, so nothing is lost at exit
@@ -59,8 +50,6 @@ struct OsState {
   std::unordered_set<Gadget*> gadgets;       // every gadget made and not yet freed
   std::unordered_set<FileRequesterRecord*> aslRequests;
   std::vector<std::unique_ptr<IntuiMessage>> messagesOut;  // taken, not yet replied
-  unsigned long gadgetCalls = 0;             // CreateGadgetA calls so far
-  Faults faults;
   WindowModel model;
   // Input state of the window: the gadget the select button went down on.
   Gadget* pressedGadget = nullptr;
@@ -68,6 +57,10 @@ struct OsState {
 };
 
 OsState& Os();
+// Replaces the state with a fresh one, which frees what the old one held; the
+// open window is closed on the display first. The libraries' open counts and
+// interface references start again from none.
+void ResetOsState();
 
 // The window when `window` is the open one, else null.
 WindowRecord* OpenWindowRecord(const Window* window);
@@ -78,11 +71,6 @@ std::vector<Gadget*> AttachedGadgets(const WindowRecord& record);
 void SyncModelGadgets();
 // Counts a change of the model and shows it.
 void ModelChanged();
-// Turns raw input events, in order, into the window's messages (input.cpp).
-void HandleDisplayEvents(const std::vector<DisplayEvent>& events);
-// Takes the input that has already arrived at the display and turns it into
-// messages against the window as it is now; nothing while no window is open.
-void TakeArrivedInput();
 // Drops what the window's port holds and forgets the input state.
 void ForgetWindowInput();
 

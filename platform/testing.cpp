@@ -1,17 +1,49 @@
-// Test hooks: faults, the report of what is still held, and a reset.
+// The test-only API: the faults that arm the fault points, the report of what is
+// still held, and the reset.
 #include "platform/testing.h"
 
-#include <new>
+#include <set>
 
 #include "platform/exec.h"
-#include "platform/intuition.h"
+#include "platform/fault_point.h"
 #include "platform/os_state.h"
 
-using platform::Os;
+namespace platform {
+namespace {
 
-PlatformHeld PlatformHeldResources() {
-  PlatformHeld held;
-  platform::HeldLibraries(held.libraries, held.interfaces);
+struct Faults {
+  std::set<std::string> libraries;
+  std::set<std::string> interfaces;
+  bool window = false;
+  bool aslRequest = false;
+  unsigned long gadgetCalls = 0;           // CreateGadgetA calls since the last reset
+  std::set<unsigned long> failingGadgets;  // numbers of the calls that fail
+};
+
+Faults faults;
+
+bool Armed(FaultPoint point, const char* name) {
+  switch (point) {
+    case FaultPoint::OpenLibrary: return name != nullptr && faults.libraries.count(name) != 0;
+    case FaultPoint::GetInterface: return name != nullptr && faults.interfaces.count(name) != 0;
+    case FaultPoint::OpenWindow: return faults.window;
+    case FaultPoint::CreateGadget: return faults.failingGadgets.erase(++faults.gadgetCalls) != 0;
+    case FaultPoint::AllocAslRequest: return faults.aslRequest;
+  }
+  return false;
+}
+
+// Every fault starts here, so the hook is in place before the first one counts.
+Faults& Arm() {
+  SetFaultHook(Armed);
+  return faults;
+}
+
+}  // namespace
+
+Held HeldResources() {
+  Held held;
+  HeldLibraries(held.libraries, held.interfaces);
   held.screenLocks = Os().screenLocks;
   held.visualInfos = static_cast<int>(Os().visualInfos.size());
   held.windows = Os().window != nullptr ? 1 : 0;
@@ -21,20 +53,22 @@ PlatformHeld PlatformHeldResources() {
   return held;
 }
 
-void PlatformFailLibrary(const std::string& name) { Os().faults.libraries.insert(name); }
-void PlatformFailInterface(const std::string& libName) { Os().faults.interfaces.insert(libName); }
-void PlatformFailWindow() { Os().faults.window = true; }
-void PlatformFailGadget(int nth) {
-  if (nth >= 1) Os().faults.gadgetCalls.insert(Os().gadgetCalls + static_cast<unsigned long>(nth));
+void FailLibrary(const std::string& name) { Arm().libraries.insert(name); }
+void FailInterface(const std::string& libName) { Arm().interfaces.insert(libName); }
+void FailWindow() { Arm().window = true; }
+void FailGadget(int nth) {
+  if (nth >= 1) Arm().failingGadgets.insert(faults.gadgetCalls + static_cast<unsigned long>(nth));
 }
-void PlatformFailAslRequest() { Os().faults.aslRequest = true; }
-void PlatformResetFaults() { Os().faults = platform::Faults{}; }
+void FailAslRequest() { Arm().aslRequest = true; }
 
-void PlatformResetState() {
-  platform::OsState& os = Os();
-  if (os.window != nullptr) ActiveDisplay().CloseWindow();
-  // A fresh state in the same place, freeing what the old one held.
-  os.~OsState();
-  new (&os) platform::OsState();
-  platform::ResetLibraries();
+void ResetFaults() {
+  SetFaultHook(nullptr);
+  faults = Faults{};
 }
+
+void ResetState() {
+  ResetOsState();
+  ResetFaults();
+}
+
+}  // namespace platform

@@ -1,10 +1,15 @@
-// Test hooks of the OS layer: make an operation fail, and see what is still held.
+// TEST-ONLY API of the OS layer, in its own library (tamberlisk_platform_testing)
+// that only the tests, the benchmarks and the scripted runner link; the program
+// never does. It arms the fault points (platform/fault_point.h), reports what is
+// still held, and puts the layer back to its state before the program ran.
 #pragma once
 
 #include <string>
 #include <vector>
 
-struct PlatformHeld {
+namespace platform {
+
+struct Held {
   std::vector<std::string> libraries;   // one name per opening not yet closed
   std::vector<std::string> interfaces;  // library name of each interface not yet dropped
   int screenLocks = 0;
@@ -15,17 +20,19 @@ struct PlatformHeld {
   int messagesOut = 0;                  // messages taken and not yet replied
 };
 
-PlatformHeld PlatformHeldResources();
+Held HeldResources();
 
-// Faults, each lasting until PlatformResetFaults.
-void PlatformFailLibrary(const std::string& name);        // OpenLibrary of that name fails
-void PlatformFailInterface(const std::string& libName);   // GetInterface on that library fails
-void PlatformFailWindow();                                // OpenWindowTagList fails
-void PlatformFailGadget(int nth);                         // the nth CreateGadgetA from now (1-based) fails
-void PlatformFailAslRequest();                            // AllocAslRequest fails
-void PlatformResetFaults();
+// Faults, each lasting until ResetFaults.
+void FailLibrary(const std::string& name);        // OpenLibrary of that name fails
+void FailInterface(const std::string& libName);   // GetInterface on that library fails
+void FailWindow();                                // OpenWindowTagList fails
+void FailGadget(int nth);                         // the nth CreateGadgetA from now (1-based) fails
+void FailAslRequest();                            // AllocAslRequest fails
+void ResetFaults();
 
 // Back to the state before the program ran: every window, gadget, visual
 // information and requester freed, every opening and interface forgotten, no
 // faults. The display stays installed.
-void PlatformResetState();
+void ResetState();
+
+}  // namespace platform

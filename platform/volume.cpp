@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace platform {
+
 namespace {
 
 constexpr const char kRamVolume[] = "RAM:";
@@ -81,3 +83,5 @@ bool ResolveVolumePath(const char* path, std::string& hostPath, std::string& err
   hostPath = dir + "/" + name;
   return true;
 }
+
+}  // namespace platform

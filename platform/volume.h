@@ -4,8 +4,12 @@
 
 #include <string>
 
+namespace platform {
+
 // The host path for `path`: "RAM:name" becomes name inside the RAM directory
 // (created on first use, mode 0700). Returns false, with a message in `error`, when
 // the RAM directory cannot be made or is not a private directory of this user, or
 // when the name has a ".." component, which would lead out of the directory.
 bool ResolveVolumePath(const char* path, std::string& hostPath, std::string& error);
+
+}  // namespace platform

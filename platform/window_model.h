@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 enum class ModelGadgetKind { Button, CheckBox };
 
 struct ModelGadget {
@@ -35,3 +37,5 @@ struct WindowModel {
   uint64_t generation = 0;  // grows with every change
   uint64_t refreshCount = 0;  // grows with every RefreshGList: a page attached and drawn
 };
+
+}  // namespace platform

@@ -31,7 +31,7 @@ bool AtLineEnd(std::istringstream& in) {
 }
 
 // One event line; false when it cannot be read.
-bool QueueEvent(const std::string& line, HeadlessDisplay& display) {
+bool QueueEvent(const std::string& line, platform::HeadlessDisplay& display) {
   std::istringstream in(line);
   std::string word;
   in >> word;
@@ -95,7 +95,7 @@ bool ParseScreen(const char* text, int& width, int& height) {
 
 }  // namespace
 
-bool QueueScriptEvents(std::istream& script, HeadlessDisplay& display, std::string& error) {
+bool QueueScriptEvents(std::istream& script, platform::HeadlessDisplay& display, std::string& error) {
   std::string line;
   for (int number = 1; std::getline(script, line); ++number) {
     // Blank lines and lines whose first word begins with '#' are comments.
@@ -112,14 +112,14 @@ bool QueueScriptEvents(std::istream& script, HeadlessDisplay& display, std::stri
   return true;
 }
 
-void WritePageDump(std::ostream& out, int pageNumber, const WindowModel& model) {
+void WritePageDump(std::ostream& out, int pageNumber, const platform::WindowModel& model) {
   out << "page " << pageNumber << '\n';
-  for (const ModelGadget& g : model.gadgets) {
+  for (const platform::ModelGadget& g : model.gadgets) {
     out << "gadget " << g.listIndex << ' ' << g.gadgetId << ' '
-        << (g.kind == ModelGadgetKind::CheckBox ? "checkbox" : "button") << ' ' << g.x << ' ' << g.y << ' '
+        << (g.kind == platform::ModelGadgetKind::CheckBox ? "checkbox" : "button") << ' ' << g.x << ' ' << g.y << ' '
         << g.width << ' ' << g.height << ' ' << (g.checked ? 1 : 0) << ' ' << Quoted(g.label) << '\n';
   }
-  for (const ModelText& t : model.texts) {
+  for (const platform::ModelText& t : model.texts) {
     out << "text " << t.x << ' ' << t.y << ' ' << t.pen << ' ' << Quoted(t.text) << '\n';
   }
 }
@@ -154,7 +154,7 @@ int RunScriptCommand(int argc, char** argv) {
   }
   if ((choose != nullptr) == cancel) return UsageError("give exactly one of --choose PATH and --cancel");
 
-  HeadlessDisplay& display = InstallHeadlessDisplay();
+  platform::HeadlessDisplay& display = platform::InstallHeadlessDisplay();
   if (screenWidth > 0) display.SetScreenSize(screenWidth, screenHeight);
   if (choose != nullptr) {
     display.AnswerFileRequest(choose);
@@ -183,7 +183,7 @@ int RunScriptCommand(int argc, char** argv) {
       std::fprintf(stderr, "tamberlisk-script: cannot write %s\n", dumpPath);
       return 2;
     }
-    display.SetPageObserver([&](const WindowModel& model) { WritePageDump(dump, ++pages, model); });
+    display.SetPageObserver([&](const platform::WindowModel& model) { WritePageDump(dump, ++pages, model); });
   }
 
   char programName[] = "tamberlisk";

@@ -7,16 +7,18 @@
 
 #include "platform/window_model.h"
 
+namespace platform {
 class HeadlessDisplay;
+}  // namespace platform
 
 // Queues the events of a script onto the display; one event a line (see
 // docs/scripting.md). Returns false, with a message naming the line, on the first
 // line it cannot read.
-bool QueueScriptEvents(std::istream& script, HeadlessDisplay& display, std::string& error);
+bool QueueScriptEvents(std::istream& script, platform::HeadlessDisplay& display, std::string& error);
 
 // Writes one page as text: "page N", then one line per attached gadget in list
 // order and one per text drawn since the last clear.
-void WritePageDump(std::ostream& out, int pageNumber, const WindowModel& model);
+void WritePageDump(std::ostream& out, int pageNumber, const platform::WindowModel& model);
 
 // tamberlisk-script --choose PATH|--cancel [--screen WxH] [--events FILE] [--dump FILE]
 // Exit status: the program's (0, or 1 after a failure), 2 for a usage error.

@@ -64,15 +64,15 @@ void MakeTables() {
 
 void OpenWindow() {
   MakeTables();
-  PlatformResetState();
-  InstallHeadlessDisplay();
+  platform::ResetState();
+  platform::InstallHeadlessDisplay();
   MyOpenWin("Tamberlisk", 800, 600);
   SetInitialViewState();
 }
 
 void CloseWindow() {
   MyCloseWin();
-  PlatformResetState();
+  platform::ResetState();
 }
 
 void BM_ListPageFileOrder(benchmark::State& state) {
@@ -170,7 +170,7 @@ BENCHMARK(BM_PrepareViews)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 // position text, new page.
 void BM_LoopPassPaging(benchmark::State& state) {
   OpenWindow();
-  auto& display = static_cast<HeadlessDisplay&>(ActiveDisplay());
+  auto& display = static_cast<platform::HeadlessDisplay&>(platform::ActiveDisplay());
   DoFuncsList();
   for (auto _ : state) {
     display.QueueClickGadget(P.firstFunc + 27 < kFuncs - 27 ? 2 : 6);

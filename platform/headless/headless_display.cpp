@@ -3,6 +3,8 @@
 
 #include <memory>
 
+namespace platform {
+
 namespace {
 
 DisplayEvent MouseEvent(DisplayEvent::Type type, int x, int y) {
@@ -152,3 +154,5 @@ HeadlessDisplay& InstallHeadlessDisplay() {
   InstallDisplay(std::move(display));
   return ref;
 }
+
+}  // namespace platform

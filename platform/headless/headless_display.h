@@ -10,6 +10,8 @@
 
 #include "platform/display.h"
 
+namespace platform {
+
 class HeadlessDisplay : public Display {
  public:
   // One call of the file requester.
@@ -97,3 +99,5 @@ class HeadlessDisplay : public Display {
 
 // Installs a new headless display as the active one and returns it.
 HeadlessDisplay& InstallHeadlessDisplay();
+
+}  // namespace platform

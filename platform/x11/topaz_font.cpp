@@ -8,6 +8,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+namespace platform {
+
 namespace {
 
 // Path of the best match for `pattern`, and its family; false when fontconfig
@@ -77,3 +79,5 @@ bool TopazFont::Load() {
   family_ = family;
   return true;
 }
+
+}  // namespace platform

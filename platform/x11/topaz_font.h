@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+
 class TopazFont {
  public:
   static constexpr int kCellWidth = 8;
@@ -27,3 +29,5 @@ class TopazFont {
   std::array<std::array<uint8_t, kCellHeight>, 256> glyphs_{};
   std::string family_;
 };
+
+}  // namespace platform

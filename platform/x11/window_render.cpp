@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace platform {
+
 namespace {
 
 constexpr Rgb kPens[4] = {{0xaa, 0xaa, 0xaa}, {0x00, 0x00, 0x00}, {0xff, 0xff, 0xff}, {0x66, 0x88, 0xbb}};
@@ -174,3 +176,5 @@ void RenderWindowModel(const WindowModel& model, const TopazFont& font, Canvas& 
       RenderButton(canvas, font, g, model.pressedGadgetId != 0 && g.gadgetId == model.pressedGadgetId);
   }
 }
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include "platform/window_model.h"
 #include "platform/x11/topaz_font.h"
 
+namespace platform {
+
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
   bool operator==(const Rgb&) const = default;
@@ -39,3 +41,5 @@ void RenderWindowModel(const WindowModel& model, const TopazFont& font, Canvas& 
 // over a pen 0 cell background, inside the clip rectangle [cx0, cx1) x [cy0, cy1).
 void RenderText(Canvas& canvas, const TopazFont& font, int x, int y, const char* text, int count,
                 int pen, int cx0, int cy0, int cx1, int cy1, int underlineIndex = -1);
+
+}  // namespace platform

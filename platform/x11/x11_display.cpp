@@ -13,6 +13,8 @@
 #include "platform/x11/xlib_calls.h"
 #include "platform/x11/x11_keymap.h"
 
+namespace platform {
+
 // The window: draws nothing of FLTK's own, hands every input to the display.
 class X11Window : public Fl_Window {
  public:
@@ -254,3 +256,5 @@ bool X11Display::RequestFile(const std::string& title, bool patterns, std::strin
   path = chooser.filename();
   return true;
 }
+
+}  // namespace platform

@@ -11,6 +11,8 @@
 #include "platform/x11/topaz_font.h"
 #include "platform/x11/window_render.h"
 
+namespace platform {
+
 class X11Window;
 
 class X11Display : public Display {
@@ -50,3 +52,5 @@ class X11Display : public Display {
   bool fontLoaded_ = false;
   std::vector<DisplayEvent> pending_;
 };
+
+}  // namespace platform

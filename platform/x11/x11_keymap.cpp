@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace platform {
+
 namespace {
 
 struct CharKey {
@@ -72,3 +74,5 @@ int CharacterOfEventText(const char* text, int length) {
   }
   return -1;
 }
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 // below 128, since a release is reported as the code plus 128.
 #pragma once
 
+namespace platform {
+
 // The raw code of every key that types a character but has none in the table.
 constexpr int kRawCodeOtherKey = 62;
 
@@ -12,3 +14,5 @@ int RawCodeOfFltkKey(int flKey);
 // The character a key press maps to, from FLTK's event text (UTF-8), or -1 when
 // it gives none or one outside Latin-1.
 int CharacterOfEventText(const char* text, int length);
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+namespace platform {
+
 bool X11OpenConnection() {
   ::Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
@@ -16,3 +18,5 @@ void X11Sync() {
 }
 
 void X11DrawRgb(const uint8_t* rgb, int width, int height) { fl_draw_image(rgb, 0, 0, width, height, 3); }
+
+}  // namespace platform

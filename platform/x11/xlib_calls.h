@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace platform {
+
 // Opens the connection for FLTK; false when no X server can be reached (FLTK's
 // own opening would end the process instead).
 bool X11OpenConnection();
@@ -11,3 +13,5 @@ bool X11OpenConnection();
 void X11Sync();
 // Draws packed RGB pixels at the top left of the window being drawn.
 void X11DrawRgb(const uint8_t* rgb, int width, int height);
+
+}  // namespace platform

@@ -136,7 +136,7 @@ TEST(AnalysisRun, ReadASMReportsAFileItCannotOpen) {
 
 TEST(AnalysisRun, ReadASMOpensRamVolumePaths) {
   std::string host, error;
-  ASSERT_TRUE(ResolveVolumePath("RAM:analysis-test.asm", host, error)) << error;
+  ASSERT_TRUE(platform::ResolveVolumePath("RAM:analysis-test.asm", host, error)) << error;
   FILE* file = std::fopen(host.c_str(), "w");
   ASSERT_NE(file, nullptr);
   std::fputs("00100200 <main>:\n  100204:\t4e 80 00 20 \tblr\n", file);

@@ -24,7 +24,7 @@ class CallsViewTest : public FrontendTest {
   // The labels of the buttons after the title at this x, top to bottom.
   std::vector<std::string> Column(int x) const {
     std::vector<std::string> labels;
-    for (const ModelGadget& g : ViewGadgets()) {
+    for (const platform::ModelGadget& g : ViewGadgets()) {
       if (g.gadgetId > 15 && g.x == x) labels.push_back(g.label);
     }
     return labels;
@@ -57,24 +57,24 @@ TEST_F(CallsViewTest, TitleAndOneCalleeAndOneCaller) {
   LoadTables({{"main", 96, {"helper"}, 48}, {"helper", 24, {"setup", "setup", "setup"}, 16}, {"setup", 8, {}, 0}});
   OpenWindowWithView();
   ShowCalls("helper");
-  const std::vector<ModelGadget> view = ViewGadgets();
+  const std::vector<platform::ModelGadget> view = ViewGadgets();
   ASSERT_EQ(view.size(), 3u);
   EXPECT_EQ(Model().gadgets.size(), 17u);  // the fixed 14 on this page too
 
-  const ModelGadget& title = view[0];
+  const platform::ModelGadget& title = view[0];
   EXPECT_EQ(title.gadgetId, 15);
   EXPECT_EQ(std::vector<int>({title.x, title.y, title.width, title.height}), std::vector<int>({248, 32, 306, 20}));
   EXPECT_EQ(title.label, "helper (24 bytes)Stack:16");
   EXPECT_EQ(button2funcnum[14], NumOf("helper"));
 
-  const ModelGadget& callee = view[1];
+  const platform::ModelGadget& callee = view[1];
   EXPECT_EQ(callee.gadgetId, 16);
   EXPECT_EQ(std::vector<int>({callee.x, callee.y, callee.width, callee.height}),
             std::vector<int>({534, 52, 266, 20}));
   EXPECT_EQ(callee.label, "-3-> setup" + std::string(10, ' '));
   EXPECT_EQ(button2funcnum[15], NumOf("setup"));
 
-  const ModelGadget& caller = view[2];
+  const platform::ModelGadget& caller = view[2];
   EXPECT_EQ(caller.gadgetId, 17);
   EXPECT_EQ(std::vector<int>({caller.x, caller.y, caller.width, caller.height}), std::vector<int>({2, 52, 266, 20}));
   EXPECT_EQ(caller.label, "main -1->" + std::string(11, ' '));
@@ -89,7 +89,7 @@ TEST_F(CallsViewTest, CalleesAreNumberedBeforeCallers) {
   OpenWindowWithView();
   ShowCalls("hub");
   std::vector<std::pair<int, int>> idAndX;
-  for (const ModelGadget& g : ViewGadgets()) idAndX.push_back({g.gadgetId, g.x});
+  for (const platform::ModelGadget& g : ViewGadgets()) idAndX.push_back({g.gadgetId, g.x});
   EXPECT_EQ(idAndX, (std::vector<std::pair<int, int>>{
                         {15, 248}, {16, kRight}, {17, kRight}, {18, kLeft}, {19, kLeft}, {20, kLeft}}));
 }
@@ -112,7 +112,7 @@ TEST_F(CallsViewTest, ColumnsHold26AndSkipFirstCallEntriesEach) {
     EXPECT_EQ(Column(kLeft), left);
     if (c.callees == 26) {
       int y = 52;
-      for (const ModelGadget& g : ViewGadgets()) {
+      for (const platform::ModelGadget& g : ViewGadgets()) {
         if (g.x != kRight) continue;
         EXPECT_EQ(g.y, y);
         y += 20;
@@ -223,7 +223,7 @@ TEST_F(CallsViewTest, PagesMatchTheLiteralWalkOnRandomCallGraphs) {
                                           << " prepared " << prepared);
           ShowCalls("f" + std::to_string(cur), firstCall);
           std::vector<Shown> page;
-          for (const ModelGadget& g : ViewGadgets()) {
+          for (const platform::ModelGadget& g : ViewGadgets()) {
             if (g.gadgetId > 15) page.push_back({g.gadgetId, g.x, g.y, g.label, button2funcnum[g.gadgetId - 1]});
           }
           EXPECT_EQ(page, LiteralCallsPage());

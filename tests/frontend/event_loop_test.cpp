@@ -27,7 +27,7 @@ class EventLoopTest : public FrontendTest {
   // The texts drawn on the current page.
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (const ModelText& t : Model().texts) texts.push_back(t.text);
+    for (const platform::ModelText& t : Model().texts) texts.push_back(t.text);
     return texts;
   }
 };
@@ -148,21 +148,21 @@ TEST_F(EventLoopTest, ASortKeyFromTheCallsViewReturnsToTheListWhereItWas) {
 TEST_F(EventLoopTest, KeyCodes) {
   struct Case {
     const char* what;
-    void (*queue)(HeadlessDisplay&);
+    void (*queue)(platform::HeadlessDisplay&);
     int quit;
     int16_t sortKey;  // 0: the list stays as it was
   };
   const Case cases[] = {
-      {"Escape", [](HeadlessDisplay& d) { d.QueueKeyChar(27); }, 1, 0},
-      {"Q", [](HeadlessDisplay& d) { d.QueueKeyChar('Q'); }, 1, 0},
-      {"q", [](HeadlessDisplay& d) { d.QueueKeyChar('q'); }, 1, 0},
-      {"F2", [](HeadlessDisplay& d) { d.QueueRawKey(81); }, 1, 0},
-      {"cursor up", [](HeadlessDisplay& d) { d.QueueRawKey(76); }, 0, 'B'},
-      {"cursor down", [](HeadlessDisplay& d) { d.QueueRawKey(77); }, 0, 'p'},
-      {"L", [](HeadlessDisplay& d) { d.QueueKeyChar('L'); }, 0, 'B'},
-      {"M", [](HeadlessDisplay& d) { d.QueueKeyChar('M'); }, 0, 'p'},
-      {"x", [](HeadlessDisplay& d) { d.QueueKeyChar('x'); }, 0, 0},
-      {"close gadget", [](HeadlessDisplay& d) { d.QueueCloseWindow(); }, 1, 0},
+      {"Escape", [](platform::HeadlessDisplay& d) { d.QueueKeyChar(27); }, 1, 0},
+      {"Q", [](platform::HeadlessDisplay& d) { d.QueueKeyChar('Q'); }, 1, 0},
+      {"q", [](platform::HeadlessDisplay& d) { d.QueueKeyChar('q'); }, 1, 0},
+      {"F2", [](platform::HeadlessDisplay& d) { d.QueueRawKey(81); }, 1, 0},
+      {"cursor up", [](platform::HeadlessDisplay& d) { d.QueueRawKey(76); }, 0, 'B'},
+      {"cursor down", [](platform::HeadlessDisplay& d) { d.QueueRawKey(77); }, 0, 'p'},
+      {"L", [](platform::HeadlessDisplay& d) { d.QueueKeyChar('L'); }, 0, 'B'},
+      {"M", [](platform::HeadlessDisplay& d) { d.QueueKeyChar('M'); }, 0, 'p'},
+      {"x", [](platform::HeadlessDisplay& d) { d.QueueKeyChar('x'); }, 0, 0},
+      {"close gadget", [](platform::HeadlessDisplay& d) { d.QueueCloseWindow(); }, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,7 +261,7 @@ TEST_F(EventLoopTest, TheDrainReducesItsMessagesToAGadgetAndAQuitRequest) {
     EXPECT_EQ(P.gadgetId, c.gadgetId);
     EXPECT_EQ(P.quit, c.quit);
     EXPECT_TRUE(window->UserPort->queue.empty());
-    EXPECT_EQ(PlatformHeldResources().messagesOut, 0);  // every message replied
+    EXPECT_EQ(platform::HeldResources().messagesOut, 0);  // every message replied
   }
 }
 

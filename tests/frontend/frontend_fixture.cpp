@@ -40,8 +40,8 @@ int32_t ReadFixture(FILE*) {
 }  // namespace
 
 void FrontendTest::SetUp() {
-  PlatformResetState();
-  display = &InstallHeadlessDisplay();
+  platform::ResetState();
+  display = &platform::InstallHeadlessDisplay();
   std::memset(&P, 0, sizeof P);
   ForgetViews();
 }
@@ -51,7 +51,7 @@ void FrontendTest::TearDown() {
   FreeFuncs();
   ForgetViews();
   listingReader = ReadFuncsObjdump;
-  PlatformResetState();
+  platform::ResetState();
 }
 
 void FrontendTest::LoadTables(const std::vector<FuncSpec>& funcs) {
@@ -71,18 +71,18 @@ void FrontendTest::OpenWindowWithView() {
   SetInitialViewState();
 }
 
-const ModelGadget& FrontendTest::GadgetWithId(int gadgetId) const {
-  for (const ModelGadget& g : Model().gadgets) {
+const platform::ModelGadget& FrontendTest::GadgetWithId(int gadgetId) const {
+  for (const platform::ModelGadget& g : Model().gadgets) {
     if (g.gadgetId == gadgetId) return g;
   }
   ADD_FAILURE() << "no gadget with GadgetID " << gadgetId;
-  static const ModelGadget none;
+  static const platform::ModelGadget none;
   return none;
 }
 
-std::vector<ModelGadget> FrontendTest::ViewGadgets() const {
-  std::vector<ModelGadget> out;
-  for (const ModelGadget& g : Model().gadgets) {
+std::vector<platform::ModelGadget> FrontendTest::ViewGadgets() const {
+  std::vector<platform::ModelGadget> out;
+  for (const platform::ModelGadget& g : Model().gadgets) {
     if (g.gadgetId >= 15) out.push_back(g);
   }
   return out;

@@ -35,13 +35,13 @@ class FrontendTest : public ::testing::Test {
   // first page.
   void OpenWindowWithView();
 
-  const WindowModel& Model() const { return display->Model(); }
+  const platform::WindowModel& Model() const { return display->Model(); }
   // The attached gadget with this GadgetID; fails the test when there is none.
-  const ModelGadget& GadgetWithId(int gadgetId) const;
+  const platform::ModelGadget& GadgetWithId(int gadgetId) const;
   // The attached gadgets made by the view (GadgetID 15 and above), in list order.
-  std::vector<ModelGadget> ViewGadgets() const;
+  std::vector<platform::ModelGadget> ViewGadgets() const;
 
-  HeadlessDisplay* display = nullptr;
+  platform::HeadlessDisplay* display = nullptr;
 };
 
 // The functions named name0, name1, ... with these sizes.

@@ -147,7 +147,7 @@ TEST_F(LaunchTest, APathWithBlanksQuotesAndAsterisksReachesObjdumpUnchanged) {
   ASSERT_EQ(display->FileRequests().size(), 1u);
   EXPECT_EQ(display->FileRequests()[0].title, "File to dissasemble");
   EXPECT_TRUE(display->FileRequests()[0].patterns);
-  EXPECT_EQ(PlatformHeldResources().aslRequests, 0);
+  EXPECT_EQ(platform::HeldResources().aslRequests, 0);
 }
 
 TEST_F(LaunchTest, EachFailureEndsWithOneLineAndCancelRunsNothing) {
@@ -170,7 +170,7 @@ TEST_F(LaunchTest, EachFailureEndsWithOneLineAndCancelRunsNothing) {
       {"path too long", [](LaunchTest& t) { t.display->AnswerFileRequest("/" + std::string(kPathSize, 'a')); },
        DisasmOutcome::Failed, "Path too long !!\n", false},
       {"cancelled", [](LaunchTest& t) { t.display->CancelFileRequest(); }, DisasmOutcome::Cancelled, "", false},
-      {"no requester", [](LaunchTest&) { PlatformFailAslRequest(); }, DisasmOutcome::Cancelled, "", false},
+      {"no requester", [](LaunchTest&) { platform::FailAslRequest(); }, DisasmOutcome::Cancelled, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,7 +190,7 @@ TEST_F(LaunchTest, ACancelledRunEndsCleanlyWithoutAnalysingAnOldListing) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(console, "");
   EXPECT_FALSE(fs::exists(argsFile));
-  const PlatformHeld held = PlatformHeldResources();
+  const platform::Held held = platform::HeldResources();
   EXPECT_EQ(held.windows, 0);
   EXPECT_TRUE(held.libraries.empty());
   EXPECT_EQ(P.funcs, nullptr);
@@ -217,8 +217,8 @@ TEST_F(LaunchTest, RunsEndWithTheirExitStatus) {
     c.prepare(*this);
     EXPECT_EQ(Run(), c.status);
     EXPECT_EQ(console, c.console);
-    EXPECT_EQ(PlatformHeldResources().windows, 0);
-    EXPECT_TRUE(PlatformHeldResources().libraries.empty());
+    EXPECT_EQ(platform::HeldResources().windows, 0);
+    EXPECT_TRUE(platform::HeldResources().libraries.empty());
   }
 }
 
@@ -236,9 +236,9 @@ TEST_F(LaunchTest, AWholeRunShowsTheListAndEndsByTheCloseGadget) {
   display->SetCloseWhenIdle(true);
   std::vector<std::string> titles;
   FuncsState first{};
-  display->SetPageObserver([&](const WindowModel& m) {
+  display->SetPageObserver([&](const platform::WindowModel& m) {
     if (titles.empty()) first = P;
-    for (const ModelGadget& g : m.gadgets) {
+    for (const platform::ModelGadget& g : m.gadgets) {
       if (g.gadgetId == 15) titles.push_back(g.label);
     }
   });
@@ -256,8 +256,8 @@ TEST_F(LaunchTest, AWholeRunShowsTheListAndEndsByTheCloseGadget) {
   EXPECT_EQ(console.rfind("DISASSEMBLING, PLEASE WAIT ...\n<Tamberlisk: RAM:dump.asm >\n", 0), 0u) << console;
   EXPECT_NE(console.find("Found: 2 Functions, 1 Calls\n"), std::string::npos);
   EXPECT_EQ(titles, (std::vector<std::string>{"[0] 10000400", "main (16 bytes)Stack:16"}));
-  EXPECT_EQ(PlatformHeldResources().windows, 0);
-  EXPECT_EQ(PlatformHeldResources().gadgets, 0);
+  EXPECT_EQ(platform::HeldResources().windows, 0);
+  EXPECT_EQ(platform::HeldResources().gadgets, 0);
   EXPECT_EQ(P.funcs, nullptr);
 }
 

@@ -26,13 +26,13 @@ class ListViewTest : public FrontendTest {
 
 struct GadgetRow {
   int id;
-  ModelGadgetKind kind;
+  platform::ModelGadgetKind kind;
   int x, y, width, height;
   const char* label;
 };
 
-constexpr auto kBox = ModelGadgetKind::CheckBox;
-constexpr auto kButton = ModelGadgetKind::Button;
+constexpr auto kBox = platform::ModelGadgetKind::CheckBox;
+constexpr auto kButton = platform::ModelGadgetKind::Button;
 
 // Every fixed gadget in list order: the boxes from index 13 down to 6, then the
 // paging buttons from index 5 down to 0.
@@ -46,7 +46,7 @@ const GadgetRow kFixedGadgets[] = {
     {2, kButton, 740, 580, 30, 20, ">>"}, {1, kButton, 770, 580, 30, 20, ">|"},
 };
 
-void ExpectGadget(const ModelGadget& g, const GadgetRow& row) {
+void ExpectGadget(const platform::ModelGadget& g, const GadgetRow& row) {
   SCOPED_TRACE(testing::Message() << "GadgetID " << row.id);
   EXPECT_EQ(g.gadgetId, row.id);
   EXPECT_EQ(g.kind, row.kind);
@@ -91,7 +91,7 @@ TEST_F(ListViewTest, RowCellsTheirNumbersAndFunctionNumbers) {
   }
   EXPECT_EQ(Model().gadgets[14].label, "[0] 00100000");
   EXPECT_EQ(Model().gadgets[16].label, "128");
-  const ModelGadget& lastCell = Model().gadgets[53];
+  const platform::ModelGadget& lastCell = Model().gadgets[53];
   EXPECT_EQ(lastCell.gadgetId, 54);
   EXPECT_EQ(lastCell.y, 112);
   EXPECT_EQ(lastCell.label, P.funcs[4].colText[5]);

@@ -48,7 +48,7 @@ TEST_F(WindowTest, OpensTheWindowAsAsked) {
   EXPECT_NE(vi, nullptr);
   EXPECT_NE(ng, nullptr);
   EXPECT_NE(button2funcnum, nullptr);
-  EXPECT_EQ(PlatformHeldResources().screenLocks, 0);
+  EXPECT_EQ(platform::HeldResources().screenLocks, 0);
 }
 
 // Each failure of MyOpenWin: its result, its console output, what it leaves
@@ -58,44 +58,44 @@ TEST_F(WindowTest, FailurePathsLeaveExactlyWhatMyCloseWinReleases) {
   const Names all = {"asl.library", "gadtools.library", "graphics.library", "intuition.library"};
   struct Case {
     const char* what;
-    void (*fault)(HeadlessDisplay&);
+    void (*fault)(platform::HeadlessDisplay&);
     int32_t result;
     const char* console;
     Names libraries, interfaces;
     int visualInfos;
   };
   const Case cases[] = {
-      {"intuition.library", [](HeadlessDisplay&) { PlatformFailLibrary("intuition.library"); }, 0, "", {}, {}, 0},
-      {"gadtools.library", [](HeadlessDisplay&) { PlatformFailLibrary("gadtools.library"); }, 0, "",
+      {"intuition.library", [](platform::HeadlessDisplay&) { platform::FailLibrary("intuition.library"); }, 0, "", {}, {}, 0},
+      {"gadtools.library", [](platform::HeadlessDisplay&) { platform::FailLibrary("gadtools.library"); }, 0, "",
        {"graphics.library", "intuition.library"}, {}, 0},
-      {"asl.library", [](HeadlessDisplay&) { PlatformFailLibrary("asl.library"); }, 0, "",
+      {"asl.library", [](platform::HeadlessDisplay&) { platform::FailLibrary("asl.library"); }, 0, "",
        {"gadtools.library", "graphics.library", "intuition.library"}, {}, 0},
       // The interfaces come in the order Exec, Graphics, Intuition, GadTools, ASL.
-      {"exec interface", [](HeadlessDisplay&) { PlatformFailInterface("exec.library"); }, 0, "", all, {}, 0},
-      {"graphics interface", [](HeadlessDisplay&) { PlatformFailInterface("graphics.library"); }, 0, "", all,
+      {"exec interface", [](platform::HeadlessDisplay&) { platform::FailInterface("exec.library"); }, 0, "", all, {}, 0},
+      {"graphics interface", [](platform::HeadlessDisplay&) { platform::FailInterface("graphics.library"); }, 0, "", all,
        {"exec.library"}, 0},
-      {"intuition interface", [](HeadlessDisplay&) { PlatformFailInterface("intuition.library"); }, 0, "", all,
+      {"intuition interface", [](platform::HeadlessDisplay&) { platform::FailInterface("intuition.library"); }, 0, "", all,
        {"exec.library", "graphics.library"}, 0},
-      {"gadtools interface", [](HeadlessDisplay&) { PlatformFailInterface("gadtools.library"); }, 0, "", all,
+      {"gadtools interface", [](platform::HeadlessDisplay&) { platform::FailInterface("gadtools.library"); }, 0, "", all,
        {"exec.library", "graphics.library", "intuition.library"}, 0},
-      {"asl interface", [](HeadlessDisplay&) { PlatformFailInterface("asl.library"); }, 0, "", all,
+      {"asl interface", [](platform::HeadlessDisplay&) { platform::FailInterface("asl.library"); }, 0, "", all,
        {"exec.library", "gadtools.library", "graphics.library", "intuition.library"}, 0},
-      {"no screen", [](HeadlessDisplay& d) { d.SetNoScreen(); }, 0, "Cant open window\n", all,
+      {"no screen", [](platform::HeadlessDisplay& d) { d.SetNoScreen(); }, 0, "Cant open window\n", all,
        {"asl.library", "exec.library", "gadtools.library", "graphics.library", "intuition.library"}, 0},
-      {"window", [](HeadlessDisplay&) { PlatformFailWindow(); }, 0, "Cant open window\n", all,
+      {"window", [](platform::HeadlessDisplay&) { platform::FailWindow(); }, 0, "Cant open window\n", all,
        {"asl.library", "exec.library", "gadtools.library", "graphics.library", "intuition.library"}, 1},
-      {"nothing", [](HeadlessDisplay&) {}, 1, "", all,
+      {"nothing", [](platform::HeadlessDisplay&) {}, 1, "", all,
        {"asl.library", "exec.library", "gadtools.library", "graphics.library", "intuition.library"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PlatformResetState();
-    display = &InstallHeadlessDisplay();
+    platform::ResetState();
+    display = &platform::InstallHeadlessDisplay();
     c.fault(*display);
     testing::internal::CaptureStdout();
     EXPECT_EQ(MyOpenWin("Tamberlisk", 800, 600), c.result);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console);
-    PlatformHeld held = PlatformHeldResources();
+    platform::Held held = platform::HeldResources();
     EXPECT_EQ(Sorted(held.libraries), c.libraries);
     EXPECT_EQ(Sorted(held.interfaces), c.interfaces);
     EXPECT_EQ(held.visualInfos, c.visualInfos);
@@ -103,7 +103,7 @@ TEST_F(WindowTest, FailurePathsLeaveExactlyWhatMyCloseWinReleases) {
     EXPECT_EQ(held.screenLocks, 0);
 
     MyCloseWin();
-    held = PlatformHeldResources();
+    held = platform::HeldResources();
     EXPECT_TRUE(held.libraries.empty());
     const bool execKept = std::count(c.interfaces.begin(), c.interfaces.end(), "exec.library") != 0;
     EXPECT_EQ(held.interfaces, execKept ? Names{"exec.library"} : Names{});
@@ -120,10 +120,10 @@ TEST_F(WindowTest, CloseAfterAPageFreesItsGadgets) {
   LoadTables(FuncsOfSizes({8, 4}));
   OpenWindowWithView();
   DoFuncsList();
-  EXPECT_GT(PlatformHeldResources().gadgets, 0);
+  EXPECT_GT(platform::HeldResources().gadgets, 0);
   MyCloseWin();
-  EXPECT_EQ(PlatformHeldResources().gadgets, 0);
-  EXPECT_EQ(PlatformHeldResources().windows, 0);
+  EXPECT_EQ(platform::HeldResources().gadgets, 0);
+  EXPECT_EQ(platform::HeldResources().windows, 0);
 }
 
 TEST_F(WindowTest, GadgetMakersFillTheDescriptionAndNumberFromTheIndex) {
@@ -148,12 +148,12 @@ TEST_F(WindowTest, GadgetMakersFillTheDescriptionAndNumberFromTheIndex) {
   EXPECT_EQ(Topaz80.ta_YSize, 8);
 
   ASSERT_EQ(Model().gadgets.size(), 4u);
-  const ModelGadget& first = Model().gadgets[0];
+  const platform::ModelGadget& first = Model().gadgets[0];
   EXPECT_EQ(first.gadgetId, 1);
-  EXPECT_EQ(first.kind, ModelGadgetKind::Button);
+  EXPECT_EQ(first.kind, platform::ModelGadgetKind::Button);
   EXPECT_EQ(std::vector<int>({first.x, first.y, first.width, first.height}), std::vector<int>({10, 20, 30, 40}));
   EXPECT_EQ(Model().gadgets[1].gadgetId, 15);
-  EXPECT_EQ(Model().gadgets[2].kind, ModelGadgetKind::CheckBox);
+  EXPECT_EQ(Model().gadgets[2].kind, platform::ModelGadgetKind::CheckBox);
   EXPECT_TRUE(Model().gadgets[2].checked);
   EXPECT_EQ(Model().gadgets[2].underscore, '_');
   EXPECT_FALSE(Model().gadgets[3].checked);
@@ -163,8 +163,8 @@ TEST_F(WindowTest, DrawsTextInPenOneAtItsBaseline) {
   ASSERT_EQ(MyOpenWin("Tamberlisk", 800, 600), 1);
   OSDrawText(2, 580, "Function 0/5");
   OSDrawText(40, 40, "");
-  std::vector<ModelText> shown;
-  for (const ModelText& t : Model().texts) {
+  std::vector<platform::ModelText> shown;
+  for (const platform::ModelText& t : Model().texts) {
     if (!t.text.empty()) shown.push_back(t);
   }
   ASSERT_EQ(shown.size(), 1u);

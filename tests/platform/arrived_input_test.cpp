@@ -14,8 +14,8 @@ namespace {
 // A command that runs and ends at once, its output thrown away.
 const char* const kCommand = "\"" RECORD_ARGS_PATH "\" x >/dev/null";
 
-DisplayEvent Mouse(DisplayEvent::Type type, int x, int y) {
-  DisplayEvent e;
+platform::DisplayEvent Mouse(platform::DisplayEvent::Type type, int x, int y) {
+  platform::DisplayEvent e;
   e.type = type;
   e.x = x;
   e.y = y;
@@ -25,35 +25,35 @@ DisplayEvent Mouse(DisplayEvent::Type type, int x, int y) {
 // A display whose user acts while the program is blocked: the events given to
 // Arrive reach it then, and only TakeArrivedInput hands them over (a pause
 // brings nothing of them).
-class BusyUserDisplay : public HeadlessDisplay {
+class BusyUserDisplay : public platform::HeadlessDisplay {
  public:
-  void Arrive(const DisplayEvent& event) { arrived_.push_back(event); }
+  void Arrive(const platform::DisplayEvent& event) { arrived_.push_back(event); }
   // A click on the window and then its close gadget, while the requester is up.
   void ArriveDuringRequester(bool on) { duringRequester_ = on; }
   int Takes() const { return takes_; }
 
-  void TakeArrivedInput(std::vector<DisplayEvent>& events) override {
+  void TakeArrivedInput(std::vector<platform::DisplayEvent>& events) override {
     ++takes_;
     events.insert(events.end(), arrived_.begin(), arrived_.end());
     arrived_.clear();
   }
   bool RequestFile(const std::string& title, bool patterns, std::string& path) override {
     if (duringRequester_) ClickThenClose();
-    return HeadlessDisplay::RequestFile(title, patterns, path);
+    return platform::HeadlessDisplay::RequestFile(title, patterns, path);
   }
 
   void ClickThenClose() {
-    Arrive(Mouse(DisplayEvent::Type::MouseDown, kRowX, kRowY));
-    Arrive(Mouse(DisplayEvent::Type::MouseUp, kRowX, kRowY));
-    DisplayEvent close;
-    close.type = DisplayEvent::Type::CloseWindow;
+    Arrive(Mouse(platform::DisplayEvent::Type::MouseDown, kRowX, kRowY));
+    Arrive(Mouse(platform::DisplayEvent::Type::MouseUp, kRowX, kRowY));
+    platform::DisplayEvent close;
+    close.type = platform::DisplayEvent::Type::CloseWindow;
     Arrive(close);
   }
 
   static constexpr int kRowX = 200, kRowY = 62;
 
  private:
-  std::vector<DisplayEvent> arrived_;
+  std::vector<platform::DisplayEvent> arrived_;
   bool duringRequester_ = false;
   int takes_ = 0;
 };
@@ -65,7 +65,7 @@ class ArrivedInputTest : public PlatformTest {
     auto busy = std::make_unique<BusyUserDisplay>();
     user = busy.get();
     display = busy.get();
-    InstallDisplay(std::move(busy));
+    platform::InstallDisplay(std::move(busy));
     OpenInterfaces();
   }
   void TearDown() override {

@@ -40,7 +40,7 @@ TEST_F(AslTest, ChosenPathArrivesAsDrawerAndFile) {
   ASSERT_EQ(display->FileRequests().size(), 5u);
   EXPECT_EQ(display->FileRequests()[0].title, "File to dissasemble");
   EXPECT_TRUE(display->FileRequests()[0].patterns);
-  EXPECT_EQ(PlatformHeldResources().aslRequests, 0);
+  EXPECT_EQ(platform::HeldResources().aslRequests, 0);
 }
 
 TEST_F(AslTest, CancelLeavesTheFieldsEmpty) {
@@ -48,7 +48,7 @@ TEST_F(AslTest, CancelLeavesTheFieldsEmpty) {
   ASSERT_NE(fr, nullptr);
   EXPECT_STREQ(fr->fr_File, "");
   EXPECT_STREQ(fr->fr_Drawer, "");
-  EXPECT_EQ(PlatformHeldResources().aslRequests, 1);
+  EXPECT_EQ(platform::HeldResources().aslRequests, 1);
   EXPECT_EQ(asl->AslRequestTags(fr, ASLFR_TitleText, "t", TAG_DONE), 0);  // no answer: cancelled
   display->CancelFileRequest();
   display->AnswerFileRequest("/x/y");
@@ -61,14 +61,14 @@ TEST_F(AslTest, CancelLeavesTheFieldsEmpty) {
   asl->FreeAslRequest(fr);
   asl->FreeAslRequest(nullptr);
   EXPECT_EQ(asl->AslRequestTags(nullptr, TAG_DONE), 0);
-  EXPECT_EQ(PlatformHeldResources().aslRequests, 0);
+  EXPECT_EQ(platform::HeldResources().aslRequests, 0);
 }
 
 TEST_F(AslTest, AllocationFailsForOtherTypesAndOnFault) {
   EXPECT_EQ(asl->AllocAslRequest(ASL_FileRequest + 1, nullptr), nullptr);
-  PlatformFailAslRequest();
+  platform::FailAslRequest();
   EXPECT_EQ(asl->AllocAslRequest(ASL_FileRequest, nullptr), nullptr);
-  EXPECT_EQ(PlatformHeldResources().aslRequests, 0);
+  EXPECT_EQ(platform::HeldResources().aslRequests, 0);
 }
 
 }  // namespace

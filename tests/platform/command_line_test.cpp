@@ -30,9 +30,9 @@ TEST(CommandLineTest, SplitsWordsAndRedirections) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    CommandLine line;
+    platform::CommandLine line;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine(c.line, line, error)) << error;
+    ASSERT_TRUE(platform::ParseCommandLine(c.line, line, error)) << error;
     EXPECT_EQ(line.words, c.words);
     EXPECT_EQ(line.input, c.input);
     EXPECT_EQ(line.output, c.output);
@@ -50,9 +50,9 @@ TEST(CommandLineTest, RejectsUnterminatedQuotesAndMissingFileNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    CommandLine line;
+    platform::CommandLine line;
     std::string error = "left from an earlier call";
-    EXPECT_FALSE(ParseCommandLine(c.line, line, error));
+    EXPECT_FALSE(platform::ParseCommandLine(c.line, line, error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 }

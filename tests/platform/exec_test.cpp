@@ -28,7 +28,7 @@ TEST_F(ExecTest, LibrariesOpenByNameUpToTheirVersion) {
     }
   }
   EXPECT_EQ(IExec->OpenLibrary(nullptr, 0), nullptr);
-  EXPECT_TRUE(PlatformHeldResources().libraries.empty());
+  EXPECT_TRUE(platform::HeldResources().libraries.empty());
 }
 
 TEST_F(ExecTest, MainInterfaceVersionOneOnly) {
@@ -42,10 +42,10 @@ TEST_F(ExecTest, MainInterfaceVersionOneOnly) {
   Interface* iface = IExec->GetInterface(gfx, "main", 1, nullptr);
   ASSERT_NE(iface, nullptr);
   EXPECT_EQ(iface->Data_LibBase, gfx);
-  EXPECT_EQ(PlatformHeldResources().interfaces, std::vector<std::string>{"graphics.library"});
+  EXPECT_EQ(platform::HeldResources().interfaces, std::vector<std::string>{"graphics.library"});
   IExec->DropInterface(iface);
   IExec->CloseLibrary(gfx);
-  EXPECT_TRUE(PlatformHeldResources().interfaces.empty());
+  EXPECT_TRUE(platform::HeldResources().interfaces.empty());
 }
 
 TEST_F(ExecTest, InterfaceNeedsAnOpenLibraryExceptExecAndDos) {
@@ -77,7 +77,7 @@ TEST_F(ExecTest, HeldReportCountsEveryOpeningUntilReleasedInAnyOrder) {
   Library* c = IExec->OpenLibrary("asl.library", 37);
   Interface* ia = IExec->GetInterface(a, "main", 1, nullptr);
   Interface* ic = IExec->GetInterface(c, "main", 1, nullptr);
-  PlatformHeld held = PlatformHeldResources();
+  platform::Held held = platform::HeldResources();
   EXPECT_EQ(held.libraries, (std::vector<std::string>{"intuition.library", "intuition.library", "asl.library"}));
   EXPECT_EQ(held.interfaces, (std::vector<std::string>{"intuition.library", "asl.library"}));
 
@@ -91,14 +91,14 @@ TEST_F(ExecTest, HeldReportCountsEveryOpeningUntilReleasedInAnyOrder) {
   IExec->DropInterface(ia);
   IExec->CloseLibrary(nullptr);
   IExec->DropInterface(nullptr);
-  held = PlatformHeldResources();
+  held = platform::HeldResources();
   EXPECT_TRUE(held.libraries.empty());
   EXPECT_TRUE(held.interfaces.empty());
 }
 
 TEST_F(ExecTest, FaultsLastUntilReset) {
-  PlatformFailLibrary("asl.library");
-  PlatformFailInterface("gadtools.library");
+  platform::FailLibrary("asl.library");
+  platform::FailInterface("gadtools.library");
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(IExec->OpenLibrary("asl.library", 37), nullptr);
     Library* gt = IExec->OpenLibrary("gadtools.library", 37);
@@ -112,7 +112,7 @@ TEST_F(ExecTest, FaultsLastUntilReset) {
   IExec->DropInterface(iface);
   IExec->CloseLibrary(gfx);
 
-  PlatformResetFaults();
+  platform::ResetFaults();
   Library* asl = IExec->OpenLibrary("asl.library", 37);
   ASSERT_NE(asl, nullptr);
   IExec->CloseLibrary(asl);

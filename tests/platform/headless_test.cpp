@@ -97,12 +97,12 @@ TEST_F(HeadlessTest, ModelOutlivesTheWindow) {
 }
 
 TEST_F(HeadlessTest, HeadlessIsTheDefaultDisplay) {
-  InstallDisplay(nullptr);
+  platform::InstallDisplay(nullptr);
   int width = 0, height = 0;
-  EXPECT_TRUE(ActiveDisplay().ScreenSize(width, height));
+  EXPECT_TRUE(platform::ActiveDisplay().ScreenSize(width, height));
   EXPECT_EQ(width, 1024);
   EXPECT_EQ(height, 768);
-  EXPECT_NE(dynamic_cast<HeadlessDisplay*>(&ActiveDisplay()), nullptr);
+  EXPECT_NE(dynamic_cast<platform::HeadlessDisplay*>(&platform::ActiveDisplay()), nullptr);
 }
 
 }  // namespace

@@ -109,24 +109,24 @@ TEST_F(InputTest, ClicksMovesKeysAndCloseGadget) {
   OpenPage();
   struct Case {
     const char* what;
-    std::function<void(HeadlessDisplay&)> queue;
+    std::function<void(platform::HeadlessDisplay&)> queue;
     std::vector<std::pair<ULONG, UWORD>> expect;  // class and code of each message
   } cases[] = {
-      {"click elsewhere", [](HeadlessDisplay& d) { d.QueueClickAt(500, 300); },
+      {"click elsewhere", [](platform::HeadlessDisplay& d) { d.QueueClickAt(500, 300); },
        {{IDCMP_MOUSEBUTTONS, SELECTDOWN}, {IDCMP_MOUSEBUTTONS, SELECTUP}}},
-      {"move", [](HeadlessDisplay& d) { d.QueueMouseMove(5, 6); }, {{IDCMP_MOUSEMOVE, 0}}},
-      {"q", [](HeadlessDisplay& d) { d.QueueKeyChar('q'); }, {{IDCMP_VANILLAKEY, 113}}},
-      {"Q", [](HeadlessDisplay& d) { d.QueueKeyChar('Q'); }, {{IDCMP_VANILLAKEY, 81}}},
-      {"escape", [](HeadlessDisplay& d) { d.QueueKeyChar(27); }, {{IDCMP_VANILLAKEY, 27}}},
-      {"cursor up", [](HeadlessDisplay& d) { d.QueueRawKey(76); }, {{IDCMP_RAWKEY, 76}}},
-      {"cursor down", [](HeadlessDisplay& d) { d.QueueRawKey(77); }, {{IDCMP_RAWKEY, 77}}},
-      {"F1", [](HeadlessDisplay& d) { d.QueueRawKey(80); }, {{IDCMP_RAWKEY, 80}}},
-      {"F10", [](HeadlessDisplay& d) { d.QueueRawKey(89); }, {{IDCMP_RAWKEY, 89}}},
-      {"release", [](HeadlessDisplay& d) { d.QueueKeyRelease(76); }, {{IDCMP_RAWKEY, 76 + 128}}},
-      {"close", [](HeadlessDisplay& d) { d.QueueCloseWindow(); }, {{IDCMP_CLOSEWINDOW, 0}}},
-      {"missing gadget", [](HeadlessDisplay& d) { d.QueueClickGadget(99); }, {}},
+      {"move", [](platform::HeadlessDisplay& d) { d.QueueMouseMove(5, 6); }, {{IDCMP_MOUSEMOVE, 0}}},
+      {"q", [](platform::HeadlessDisplay& d) { d.QueueKeyChar('q'); }, {{IDCMP_VANILLAKEY, 113}}},
+      {"Q", [](platform::HeadlessDisplay& d) { d.QueueKeyChar('Q'); }, {{IDCMP_VANILLAKEY, 81}}},
+      {"escape", [](platform::HeadlessDisplay& d) { d.QueueKeyChar(27); }, {{IDCMP_VANILLAKEY, 27}}},
+      {"cursor up", [](platform::HeadlessDisplay& d) { d.QueueRawKey(76); }, {{IDCMP_RAWKEY, 76}}},
+      {"cursor down", [](platform::HeadlessDisplay& d) { d.QueueRawKey(77); }, {{IDCMP_RAWKEY, 77}}},
+      {"F1", [](platform::HeadlessDisplay& d) { d.QueueRawKey(80); }, {{IDCMP_RAWKEY, 80}}},
+      {"F10", [](platform::HeadlessDisplay& d) { d.QueueRawKey(89); }, {{IDCMP_RAWKEY, 89}}},
+      {"release", [](platform::HeadlessDisplay& d) { d.QueueKeyRelease(76); }, {{IDCMP_RAWKEY, 76 + 128}}},
+      {"close", [](platform::HeadlessDisplay& d) { d.QueueCloseWindow(); }, {{IDCMP_CLOSEWINDOW, 0}}},
+      {"missing gadget", [](platform::HeadlessDisplay& d) { d.QueueClickGadget(99); }, {}},
       {"batch in order",
-       [](HeadlessDisplay& d) {
+       [](platform::HeadlessDisplay& d) {
          d.QueueRawKey(76);
          d.QueueClickGadget(1);
          d.QueueCloseWindow();
@@ -190,18 +190,18 @@ TEST_F(InputTest, MessagesStayHeldUntilRepliedAndGetNeverBlocks) {
   EXPECT_EQ(second->Code, 'b');
   EXPECT_EQ(gadTools->GT_GetIMsg(window->UserPort), nullptr);
   EXPECT_EQ(gadTools->GT_GetIMsg(nullptr), nullptr);
-  EXPECT_EQ(PlatformHeldResources().messagesOut, 2);
+  EXPECT_EQ(platform::HeldResources().messagesOut, 2);
   gadTools->GT_ReplyIMsg(second);
   gadTools->GT_ReplyIMsg(second);  // twice: ignored
   gadTools->GT_ReplyIMsg(nullptr);
-  EXPECT_EQ(PlatformHeldResources().messagesOut, 1);
+  EXPECT_EQ(platform::HeldResources().messagesOut, 1);
   // A message taken before the window closed can be replied after it.
   intuition->RemoveGList(window, glist, -1);
   intuition->CloseWindow(window);
   window = nullptr;
   EXPECT_EQ(first->Code, 'a');
   gadTools->GT_ReplyIMsg(first);
-  EXPECT_EQ(PlatformHeldResources().messagesOut, 0);
+  EXPECT_EQ(platform::HeldResources().messagesOut, 0);
 }
 
 TEST_F(InputTest, RemovedGadgetNoLongerAnswers) {
@@ -216,18 +216,18 @@ TEST_F(InputTest, RemovedGadgetNoLongerAnswers) {
 }
 
 // A display that reports the same key press at every pause, window or not.
-class KeyEveryPause : public HeadlessDisplay {
+class KeyEveryPause : public platform::HeadlessDisplay {
  public:
-  void Pause(int, std::vector<DisplayEvent>& events) override {
-    DisplayEvent e;
-    e.type = DisplayEvent::Type::KeyDown;
+  void Pause(int, std::vector<platform::DisplayEvent>& events) override {
+    platform::DisplayEvent e;
+    e.type = platform::DisplayEvent::Type::KeyDown;
     e.character = 'k';
     events.push_back(e);
   }
 };
 
 TEST_F(InputTest, InputWithoutAWindowIsDropped) {
-  InstallDisplay(std::make_unique<KeyEveryPause>());
+  platform::InstallDisplay(std::make_unique<KeyEveryPause>());
   IDOS->Delay(2);  // no window: the key goes nowhere
   window = OpenProgramWindow();
   ASSERT_NE(window, nullptr);

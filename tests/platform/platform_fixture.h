@@ -16,10 +16,10 @@
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlatformResetState();
-    display = &InstallHeadlessDisplay();
+    platform::ResetState();
+    display = &platform::InstallHeadlessDisplay();
   }
-  void TearDown() override { PlatformResetState(); }
+  void TearDown() override { platform::ResetState(); }
 
   // Opens the four libraries and their interfaces; fails the test when one is missing.
   void OpenInterfaces() {
@@ -64,7 +64,7 @@ class PlatformTest : public ::testing::Test {
     return messages;
   }
 
-  HeadlessDisplay* display = nullptr;
+  platform::HeadlessDisplay* display = nullptr;
   Library* intuitionBase = nullptr;
   Library* graphicsBase = nullptr;
   Library* gadToolsBase = nullptr;

@@ -66,7 +66,7 @@ class SystemTagsTest : public ::testing::Test {
 
   static std::string RamFile(const std::string& name) {
     std::string host, error;
-    EXPECT_TRUE(ResolveVolumePath(("RAM:" + name).c_str(), host, error)) << error;
+    EXPECT_TRUE(platform::ResolveVolumePath(("RAM:" + name).c_str(), host, error)) << error;
     return host;
   }
 

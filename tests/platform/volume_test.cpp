@@ -26,7 +26,7 @@ class VolumeTest : public ::testing::Test {
   static bool Resolve(const char* path, std::string& host, std::string& error) {
     host.clear();
     error.clear();
-    return ResolveVolumePath(path, host, error);
+    return platform::ResolveVolumePath(path, host, error);
   }
 
   static unsigned Mode(const std::string& path) {

@@ -19,9 +19,9 @@ TEST_F(WindowTest, WorkbenchScreenHasTheDisplaySize) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->Width, 1024);
   EXPECT_EQ(s->Height, 768);
-  EXPECT_EQ(PlatformHeldResources().screenLocks, 1);
+  EXPECT_EQ(platform::HeldResources().screenLocks, 1);
   intuition->UnlockPubScreen(nullptr, s);
-  EXPECT_EQ(PlatformHeldResources().screenLocks, 0);
+  EXPECT_EQ(platform::HeldResources().screenLocks, 0);
 
   display->SetScreenSize(640, 480);
   s = intuition->LockPubScreen(nullptr);  // the default public screen is the same
@@ -33,7 +33,7 @@ TEST_F(WindowTest, WorkbenchScreenHasTheDisplaySize) {
   EXPECT_EQ(intuition->LockPubScreen("Other"), nullptr);
   display->SetNoScreen();
   EXPECT_EQ(intuition->LockPubScreen("Workbench"), nullptr);
-  EXPECT_EQ(PlatformHeldResources().screenLocks, 0);
+  EXPECT_EQ(platform::HeldResources().screenLocks, 0);
 }
 
 TEST_F(WindowTest, VisualInfoIsHeldUntilFreed) {
@@ -42,11 +42,11 @@ TEST_F(WindowTest, VisualInfoIsHeldUntilFreed) {
   intuition->UnlockPubScreen(nullptr, s);
   ASSERT_NE(vi, nullptr);
   EXPECT_EQ(gadTools->GetVisualInfo(nullptr, TAG_DONE), nullptr);
-  EXPECT_EQ(PlatformHeldResources().visualInfos, 1);
+  EXPECT_EQ(platform::HeldResources().visualInfos, 1);
   gadTools->FreeVisualInfo(vi);
   gadTools->FreeVisualInfo(vi);  // a second free changes nothing
   gadTools->FreeVisualInfo(nullptr);
-  EXPECT_EQ(PlatformHeldResources().visualInfos, 0);
+  EXPECT_EQ(platform::HeldResources().visualInfos, 0);
 }
 
 TEST_F(WindowTest, WindowOpensAsAskedEvenAtANegativePosition) {
@@ -64,20 +64,20 @@ TEST_F(WindowTest, WindowOpensAsAskedEvenAtANegativePosition) {
   EXPECT_EQ(w->FirstGadget, nullptr);
   EXPECT_EQ(gadTools->GT_GetIMsg(w->UserPort), nullptr);
 
-  const WindowModel& m = display->Model();
+  const platform::WindowModel& m = display->Model();
   EXPECT_TRUE(m.open);
   EXPECT_EQ(m.title, "Tamberlisk");
   EXPECT_EQ(m.left, -80);
   EXPECT_EQ(m.top, -60);
   EXPECT_EQ(m.innerWidth, 800);
   EXPECT_EQ(m.innerHeight, 600);
-  EXPECT_EQ(PlatformHeldResources().windows, 1);
+  EXPECT_EQ(platform::HeldResources().windows, 1);
 
   // One window at a time.
   EXPECT_EQ(OpenProgramWindow(), nullptr);
   intuition->CloseWindow(w);
   EXPECT_FALSE(display->Model().open);
-  EXPECT_EQ(PlatformHeldResources().windows, 0);
+  EXPECT_EQ(platform::HeldResources().windows, 0);
   intuition->CloseWindow(w);  // closing again changes nothing
 }
 
@@ -96,13 +96,13 @@ TEST_F(WindowTest, BooleanTagsSetAndClearFlags) {
 }
 
 TEST_F(WindowTest, WindowFailsOnFaultOrWithoutScreen) {
-  PlatformFailWindow();
+  platform::FailWindow();
   EXPECT_EQ(OpenProgramWindow(), nullptr);
-  PlatformResetFaults();
+  platform::ResetFaults();
   display->SetNoScreen();
   EXPECT_EQ(OpenProgramWindow(), nullptr);
   EXPECT_EQ(display->WindowsOpened(), 0);
-  EXPECT_EQ(PlatformHeldResources().windows, 0);
+  EXPECT_EQ(platform::HeldResources().windows, 0);
   display->SetScreenSize(1024, 768);
   Window* w = OpenProgramWindow();
   ASSERT_NE(w, nullptr);
@@ -126,7 +126,7 @@ TEST_F(WindowTest, GadgetsChainAfterTheContextGadget) {
   EXPECT_EQ(c->Kind, CHECKBOX_KIND);
   EXPECT_TRUE(c->Checked);
   EXPECT_EQ(c->Underscore, '_');
-  EXPECT_EQ(PlatformHeldResources().gadgets, 3);
+  EXPECT_EQ(platform::HeldResources().gadgets, 3);
 
   // A null previous gadget, an unknown kind or a missing description: no gadget.
   NewGadget ng{0, 0, 10, 10, "x", nullptr, 2, 0, nullptr, nullptr};
@@ -134,7 +134,7 @@ TEST_F(WindowTest, GadgetsChainAfterTheContextGadget) {
   EXPECT_EQ(gadTools->CreateGadget(0x999, c, &ng, TAG_DONE), nullptr);
   EXPECT_EQ(gadTools->CreateGadget(BUTTON_KIND, c, nullptr, TAG_DONE), nullptr);
   EXPECT_EQ(gadTools->CreateContext(nullptr), nullptr);
-  EXPECT_EQ(PlatformHeldResources().gadgets, 3);
+  EXPECT_EQ(platform::HeldResources().gadgets, 3);
 
   // A gadget made after one that already has a successor goes in between.
   Gadget* between = Button(b, 3, 0, 0, 10, 10, "between");
@@ -143,13 +143,13 @@ TEST_F(WindowTest, GadgetsChainAfterTheContextGadget) {
 
   gadTools->FreeGadgets(glist);
   gadTools->FreeGadgets(nullptr);
-  EXPECT_EQ(PlatformHeldResources().gadgets, 0);
+  EXPECT_EQ(platform::HeldResources().gadgets, 0);
 }
 
 TEST_F(WindowTest, NthGadgetCreationFailsAndLaterOnesGetNoPrevious) {
   Gadget* glist = nullptr;
   Gadget* gad = gadTools->CreateContext(&glist);
-  PlatformFailGadget(2);
+  platform::FailGadget(2);
   std::vector<Gadget*> made;
   for (int i = 0; i < 4; ++i) {
     gad = Button(gad, static_cast<UWORD>(i + 1), 0, 0, 10, 10, "b");
@@ -159,16 +159,16 @@ TEST_F(WindowTest, NthGadgetCreationFailsAndLaterOnesGetNoPrevious) {
   EXPECT_EQ(made[1], nullptr);  // the fault
   EXPECT_EQ(made[2], nullptr);  // no previous gadget
   EXPECT_EQ(made[3], nullptr);
-  EXPECT_EQ(PlatformHeldResources().gadgets, 2);
+  EXPECT_EQ(platform::HeldResources().gadgets, 2);
   gadTools->FreeGadgets(glist);
-  EXPECT_EQ(PlatformHeldResources().gadgets, 0);
+  EXPECT_EQ(platform::HeldResources().gadgets, 0);
 }
 
 TEST_F(WindowTest, AttachedListIsTheModelInListOrder) {
   Window* w = OpenProgramWindow();
   ASSERT_NE(w, nullptr);
-  std::vector<WindowModel> pages;
-  display->SetPageObserver([&](const WindowModel& m) { pages.push_back(m); });
+  std::vector<platform::WindowModel> pages;
+  display->SetPageObserver([&](const platform::WindowModel& m) { pages.push_back(m); });
 
   Gadget* glist = nullptr;
   Gadget* gad = gadTools->CreateContext(&glist);
@@ -183,19 +183,19 @@ TEST_F(WindowTest, AttachedListIsTheModelInListOrder) {
   intuition->RefreshGList(glist, w, nullptr, -1);
 
   ASSERT_EQ(pages.size(), 1u);
-  const WindowModel& m = pages[0];
+  const platform::WindowModel& m = pages[0];
   EXPECT_EQ(m.refreshCount, 1u);
   ASSERT_EQ(m.gadgets.size(), 4u);
   struct Expect {
     int id;
-    ModelGadgetKind kind;
+    platform::ModelGadgetKind kind;
     int x, y;
     const char* label;
     bool checked;
-  } expect[] = {{14, ModelGadgetKind::CheckBox, 100, 0, "Offset", true},
-                {13, ModelGadgetKind::CheckBox, 380, 0, "Function Name", false},
-                {6, ModelGadgetKind::Button, 620, 580, "|<", false},
-                {20, ModelGadgetKind::CheckBox, 10, 40, "_Plain", false}};
+  } expect[] = {{14, platform::ModelGadgetKind::CheckBox, 100, 0, "Offset", true},
+                {13, platform::ModelGadgetKind::CheckBox, 380, 0, "Function Name", false},
+                {6, platform::ModelGadgetKind::Button, 620, 580, "|<", false},
+                {20, platform::ModelGadgetKind::CheckBox, 10, 40, "_Plain", false}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(m.gadgets[i].listIndex, i);
@@ -232,7 +232,7 @@ TEST_F(WindowTest, AttachedListIsTheModelInListOrder) {
   intuition->RemoveGList(w, glist, -1);
   gadTools->FreeGadgets(glist);
   intuition->CloseWindow(w);
-  EXPECT_EQ(PlatformHeldResources().gadgets, 0);
+  EXPECT_EQ(platform::HeldResources().gadgets, 0);
 }
 
 TEST_F(WindowTest, CountsAndPositionsOfGadgetListOperations) {
@@ -249,7 +249,7 @@ TEST_F(WindowTest, CountsAndPositionsOfGadgetListOperations) {
   EXPECT_EQ(intuition->AddGList(w, b, 0xFFFF, -1, nullptr), 3);  // at the end
   intuition->RefreshGList(a, w, nullptr, -1);
   std::vector<int> ids;
-  for (const ModelGadget& g : display->Model().gadgets) ids.push_back(g.gadgetId);
+  for (const platform::ModelGadget& g : display->Model().gadgets) ids.push_back(g.gadgetId);
   EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
   // Adding what is already in the list changes nothing.
   intuition->AddGList(w, a1, 0, -1, nullptr);
@@ -260,7 +260,7 @@ TEST_F(WindowTest, CountsAndPositionsOfGadgetListOperations) {
   EXPECT_EQ(intuition->RemoveGList(w, a1, 2), 1);
   EXPECT_EQ(a1->NextGadget->NextGadget, nullptr);
   ids.clear();
-  for (const ModelGadget& g : display->Model().gadgets) ids.push_back(g.gadgetId);
+  for (const platform::ModelGadget& g : display->Model().gadgets) ids.push_back(g.gadgetId);
   EXPECT_EQ(ids, (std::vector<int>{3}));
   EXPECT_EQ(intuition->RemoveGList(w, a1, -1), 0xFFFF);  // not attached any more
   EXPECT_EQ(intuition->RemoveGList(w, nullptr, -1), 0xFFFF);
@@ -272,7 +272,7 @@ TEST_F(WindowTest, CountsAndPositionsOfGadgetListOperations) {
   EXPECT_EQ(w->FirstGadget, nullptr);
   gadTools->FreeGadgets(a);
   gadTools->FreeGadgets(a1);
-  EXPECT_EQ(PlatformHeldResources().gadgets, 0);
+  EXPECT_EQ(platform::HeldResources().gadgets, 0);
   intuition->CloseWindow(w);
 }
 

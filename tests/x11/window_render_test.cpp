@@ -9,6 +9,16 @@
 
 namespace {
 
+using platform::Canvas;
+using platform::kLabelGap;
+using platform::ModelGadget;
+using platform::ModelGadgetKind;
+using platform::PenColour;
+using platform::RenderWindowModel;
+using platform::Rgb;
+using platform::TopazFont;
+using platform::WindowModel;
+
 const Rgb kGrey = PenColour(0), kBlack = PenColour(1), kWhite = PenColour(2), kBlue = PenColour(3);
 
 // Bounding box of the pixels of one colour inside a rectangle; empty when none.
