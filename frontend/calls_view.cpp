@@ -7,23 +7,9 @@
 
 #include "analysis/report.h"
 #include "frontend/frontend.h"
+#include "frontend/view_data.h"
 
 namespace {
-
-// For every function, the call entries that qualify for its two columns, in
-// call-table order: entries it makes (callees) and entries made to it (callers).
-// A qualifying entry is no branch and holds a nonzero merged count. The tables
-// are read-only after the analysis, so the index is built once per table.
-struct CallsIndex {
-  const FuncEntry* funcs = nullptr;
-  const CallEntry* calls = nullptr;
-  int32_t numFuncs = -1;
-  int32_t numCalls = -1;
-  std::vector<int32_t> calleeStart, callerStart;  // numFuncs + 1 offsets each
-  std::vector<int32_t> callees, callers;          // call-entry numbers
-};
-
-CallsIndex callsIndex;
 
 // Function number behind a table reference, or -1 when it points elsewhere.
 int32_t FuncNumber(const FuncEntry* f) {
@@ -31,9 +17,12 @@ int32_t FuncNumber(const FuncEntry* f) {
   return static_cast<int32_t>(f - P.funcs);
 }
 
+}  // namespace
+
 // Counting sort of the qualifying entries by function, from one pass over the
 // call table: each function's run keeps table order.
-void FillIndex(CallsIndex& x) {
+CallsIndex ComputeCallsIndex() {
+  CallsIndex x;
   const int32_t nf = P.numFuncs;
   std::vector<int32_t> entry, callerNum, targetNum;
   for (int32_t i = 0; i < P.numCalls; ++i) {
@@ -57,19 +46,10 @@ void FillIndex(CallsIndex& x) {
   };
   fill(callerNum, x.calleeStart, x.callees);
   fill(targetNum, x.callerStart, x.callers);
-}
-
-const CallsIndex& CurrentCallsIndex() {
-  CallsIndex& x = callsIndex;
-  if (x.funcs != P.funcs || x.calls != P.calls || x.numFuncs != P.numFuncs || x.numCalls != P.numCalls) {
-    FillIndex(x);
-    x.funcs = P.funcs;
-    x.calls = P.calls;
-    x.numFuncs = P.numFuncs;
-    x.numCalls = P.numCalls;
-  }
   return x;
 }
+
+namespace {
 
 // One column: skips the first firstCall entries of the run, then shows the
 // next ones while the column has room (y up to winhigh - 40).
@@ -105,12 +85,6 @@ void WriteTitle(const FuncEntry& f) {
 
 }  // namespace
 
-void PrepareCallsIndex() {
-  if (P.numCalls != 0) CurrentCallsIndex();
-}
-
-void ForgetCallsIndex() { callsIndex = CallsIndex{}; }
-
 void DoFuncCalls() {
   if (debug) std::printf("DoFuncCalls\n");
   glist = nullptr;
@@ -127,7 +101,9 @@ void DoFuncCalls() {
 
     int32_t index = P.firstGadget + 1;
     if (P.numCalls != 0) {
-      const CallsIndex& x = CurrentCallsIndex();
+      const ViewData* views = PreparedViews();
+      const CallsIndex computed = views ? CallsIndex{} : ComputeCallsIndex();
+      const CallsIndex& x = views ? views->callsIndex : computed;
       const int32_t c = P.curFunc;
       BuildColumn(x.callees.data() + x.calleeStart[c], x.calleeStart[c + 1] - x.calleeStart[c], true,
                   static_cast<WORD>(2 * T + 2), T, index);
@@ -136,6 +112,5 @@ void DoFuncCalls() {
     }
   }
 
-  IIntuition->AddGList(window, glist, 0, -1, nullptr);
-  IIntuition->RefreshGList(glist, window, nullptr, -1);
+  AttachPage();
 }

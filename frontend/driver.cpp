@@ -5,14 +5,9 @@
 
 #include "analysis/analysis_run.h"
 #include "frontend/frontend.h"
+#include "frontend/page_gadgets.h"
 
 namespace {
-
-// Sort key of header check box number 7 to 14.
-int16_t SortKeyOfBox(int32_t n) {
-  static constexpr char kKeys[] = {'P', 'p', 'B', 'C', 'c', 'S', 'N', 'O'};
-  return static_cast<int16_t>(kKeys[n - 7]);
-}
 
 // Applies a paging button (1 to 6) to a scroll index, then clamps it within
 // 0 and max(0, count - page).
@@ -40,7 +35,6 @@ void ShowPage(int32_t n, int32_t& first, int32_t page, int32_t count, const char
   build();
 }
 
-
 }  // namespace
 
 void TakePageDown() {
@@ -52,20 +46,10 @@ void TakePageDown() {
   IGraphics->SetRast(window->RPort, 0);
 }
 
-void PrepareViews() {
-  PrepareListOrders();
-  PrepareCallsIndex();
-}
-
-void ForgetViews() {
-  ForgetListOrders();
-  ForgetCallsIndex();
-}
-
 void SetInitialViewState() {
   P.sorted = 0;
   P.sortKey = 'O';
-  P.firstGadget = 14;
+  P.firstGadget = kFixedGadgetCount;
   P.funcsPerPage = 10;
   P.firstFunc = 0;
   P.callsPerPage = 10;
@@ -113,12 +97,12 @@ void EventLoopPass() {
   if (n == 0) return;
   TakePageDown();
 
-  if (n >= 7 && n <= 14) P.mode = 'L';
-  if (P.quit == 0 && n > 14 && n <= kGadgetSlots) {
+  if (IsHeaderBox(n)) P.mode = 'L';
+  if (P.quit == 0 && n >= kFirstViewGadgetId && n <= kGadgetSlots) {
     P.mode = 'C';
     P.curFunc = button2funcnum[n - 1];
   }
-  if (n >= 7 && n <= 14) {
+  if (IsHeaderBox(n)) {
     P.sorted = 0;
     P.sortKey = SortKeyOfBox(n);
   }
@@ -153,8 +137,7 @@ int32_t AmigaGui() {
 
 int TamberliskMain(int /*argc*/, char** /*argv*/) {
   const int32_t ok = AmigaGui();
-  ForgetViews();
-  FreeFuncs();
+  ReleaseTables();
   std::fflush(stdout);
   return ok ? 0 : 1;
 }

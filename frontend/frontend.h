@@ -61,6 +61,9 @@ void SetButton2(int32_t index, WORD x, WORD y, WORD width, WORD height, CONST_ST
                 int32_t checked);
 // Text in pen 1 with its baseline from (x, y) in the inner area.
 void OSDrawText(WORD x, WORD y, CONST_STRPTR text);
+// Attaches the page built into glist to the window at position 0 and draws it,
+// the whole list each time (AddGList, RefreshGList).
+void AttachPage();
 
 // ---- The two views --------------------------------------------------------
 
@@ -80,23 +83,14 @@ void DoFuncCalls();
 
 // ---- Data the views derive from the tables ---------------------------------
 
-// The list order of every sorting key (as function numbers) and the calls index
-// (each function's qualifying call entries) are computed from the tables on
-// first use and kept while the same tables are loaded, so that choosing a key
-// again or opening another function costs only the page. The tables must stay
-// unchanged while this data is kept.
-//
-// PrepareViews computes all of it at once, when the tables are ready and before
-// the first page, so that no page build pays for it. Pages are the same with or
-// without it. ForgetViews releases all of it: call it whenever the tables are
-// released, replaced or changed.
+// PrepareViews makes the one record of view data (view_data.h): the list order
+// of every sorting key and the calls index, computed from the tables once, right
+// after the analysis and before the first page, so that choosing a key or opening
+// a function costs only the page. Pages are the same with or without it.
+// ReleaseTables releases that record and then the tables (FreeFuncs), as one
+// step; the tables stay unchanged from PrepareViews to ReleaseTables.
 void PrepareViews();
-void ForgetViews();
-// The same for each view alone; PrepareViews and ForgetViews call both.
-void PrepareListOrders();
-void ForgetListOrders();
-void PrepareCallsIndex();
-void ForgetCallsIndex();
+void ReleaseTables();
 
 // ---- Program driver and event loop ----------------------------------------
 

@@ -5,20 +5,10 @@
 #include <vector>
 
 #include "frontend/frontend.h"
+#include "frontend/page_gadgets.h"
+#include "frontend/view_data.h"
 
 namespace {
-
-struct HeaderBox {
-  int32_t index;
-  const char* text;
-  char key;
-};
-
-// Left to right; the boxes are made from index 13 down to 6.
-constexpr HeaderBox kHeaderBoxes[] = {
-    {13, "Offset", 'O'}, {12, "Function Name", 'N'}, {11, "Size", 'S'}, {10, "Call", 'c'},
-    {9, "Called", 'C'},  {8, "Branch", 'B'},         {7, "Stack", 'p'}, {6, "StackR", 'P'},
-};
 
 struct PagingButton {
   int32_t index;
@@ -119,10 +109,12 @@ void SortNames(const NameBytes& names, KeyedPosition* items, std::size_t n, Keye
   }
 }
 
+}  // namespace
+
 // The stable ascending order of `key` as function numbers: equal keys keep
 // file order, as they do under exchanges of strictly out-of-order neighbours
 // started from file order.
-std::vector<int32_t> ComputeOrder(char key) {
+std::vector<int32_t> ComputeListOrder(char key) {
   const std::size_t count = static_cast<std::size_t>(P.numFuncs);
   std::vector<KeyedPosition> items(count), scratch(count);
   if (key == 'N') {
@@ -142,36 +134,7 @@ std::vector<int32_t> ComputeOrder(char key) {
   return order;
 }
 
-// The keys that sort; 'O' is file order and needs no stored order.
-constexpr char kSortingKeys[] = {'N', 'S', 'c', 'C', 'B', 'p', 'P'};
-constexpr int kSortingKeyCount = sizeof kSortingKeys;
-
-// The order of each sorting key, computed once per table and kept: the tables
-// are read-only after the analysis, so a key chosen again gets the same order.
-struct ListOrders {
-  const FuncEntry* funcs = nullptr;
-  int32_t numFuncs = -1;
-  bool ready[kSortingKeyCount] = {};
-  std::vector<int32_t> order[kSortingKeyCount];
-};
-
-ListOrders listOrders;
-
-const std::vector<int32_t>& OrderOf(char key) {
-  ListOrders& x = listOrders;
-  if (x.funcs != P.funcs || x.numFuncs != P.numFuncs) {
-    x = ListOrders{};
-    x.funcs = P.funcs;
-    x.numFuncs = P.numFuncs;
-  }
-  int slot = static_cast<int>(std::find(kSortingKeys, kSortingKeys + kSortingKeyCount, key) - kSortingKeys);
-  if (slot == kSortingKeyCount) slot = kSortingKeyCount - 1;  // any other key sorts as 'P' does
-  if (!x.ready[slot]) {
-    x.order[slot] = ComputeOrder(kSortingKeys[slot]);
-    x.ready[slot] = true;
-  }
-  return x.order[slot];
-}
+namespace {
 
 // The list order for P.sortKey: file order while `sorted` is 0 and the key is
 // 'O'; for any other key the links take its order once per choice of the key
@@ -180,27 +143,17 @@ void UpdateListOrder() {
   if (P.sorted) return;
   if (P.sortKey != 'O') P.sorted = 1;
   if (P.sortKey != 'O' && P.numFuncs >= 2) {
-    const std::vector<int32_t>& order = OrderOf(static_cast<char>(P.sortKey));
+    const char key = static_cast<char>(P.sortKey);
+    const ViewData* views = PreparedViews();
+    const std::vector<int32_t> computed = views ? std::vector<int32_t>{} : ComputeListOrder(key);
+    const std::vector<int32_t>& order = views ? views->listOrder[SortingKeySlot(key)] : computed;
     for (int32_t p = 0; p < P.numFuncs; ++p) P.funcs[p].sortLink = &P.funcs[order[p]];
     return;
   }
   for (int32_t p = 0; p < P.numFuncs; ++p) P.funcs[p].sortLink = &P.funcs[p];
 }
 
-// Attaches the page built into glist to the window and draws it.
-void AttachPage() {
-  IIntuition->AddGList(window, glist, 0, -1, nullptr);
-  IIntuition->RefreshGList(glist, window, nullptr, -1);
-}
-
 }  // namespace
-
-void PrepareListOrders() {
-  if (P.numFuncs < 2) return;
-  for (char key : kSortingKeys) OrderOf(key);
-}
-
-void ForgetListOrders() { listOrders = ListOrders{}; }
 
 void DoFuncsMenus() {
   const UWORD W = static_cast<UWORD>(winlarge / 2 - 120);

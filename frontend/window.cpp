@@ -28,8 +28,11 @@ AslIFace* IAsl = nullptr;
 
 namespace {
 
-constexpr ULONG kWindowIdcmp = 0x200678;  // mouse buttons and moves, gadget down/up, close, keys
-constexpr ULONG kWindowFlags = 0x11640;   // simple refresh, report mouse, gimme-zero-zero, activate, RMB trap
+constexpr ULONG kWindowIdcmp = IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_GADGETDOWN | IDCMP_GADGETUP |
+                               IDCMP_CLOSEWINDOW | IDCMP_RAWKEY | IDCMP_VANILLAKEY;
+constexpr ULONG kWindowFlags =
+    WFLG_SIMPLE_REFRESH | WFLG_REPORTMOUSE | WFLG_GIMMEZEROZERO | WFLG_ACTIVATE | WFLG_RMBTRAP;
+static_assert(kWindowIdcmp == 0x200678 && kWindowFlags == 0x11640);
 
 // Fills ng[index] as both gadget makers do.
 NewGadget& DescribeGadget(int32_t index, WORD x, WORD y, WORD width, WORD height, CONST_STRPTR text) {
@@ -166,6 +169,11 @@ void SetButton2(int32_t index, WORD x, WORD y, WORD width, WORD height, CONST_ST
                                 GTCB_Scaled, TRUE,
                                 GTCB_Checked, checked,
                                 TAG_DONE);
+}
+
+void AttachPage() {
+  IIntuition->AddGList(window, glist, 0, -1, nullptr);
+  IIntuition->RefreshGList(glist, window, nullptr, -1);
 }
 
 void OSDrawText(WORD x, WORD y, CONST_STRPTR text) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "frontend/frontend.h"
+#include "frontend/view_data.h"
 #include "platform/headless/headless_display.h"
 #include "platform/testing.h"
 
@@ -157,8 +158,10 @@ void BM_PrepareViews(benchmark::State& state) {
   for (auto _ : state) {
     ForgetViews();
     if (which == 0) PrepareViews();
-    if (which == 1) PrepareListOrders();
-    if (which == 2) PrepareCallsIndex();
+    if (which == 1) {
+      for (char key : kSortingKeys) benchmark::DoNotOptimize(ComputeListOrder(key));
+    }
+    if (which == 2) benchmark::DoNotOptimize(ComputeCallsIndex());
   }
   state.SetLabel(which == 0 ? "all" : which == 1 ? "list orders" : "calls index");
   ForgetViews();

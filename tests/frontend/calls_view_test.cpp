@@ -213,7 +213,7 @@ TEST_F(CallsViewTest, PagesMatchTheLiteralWalkOnRandomCallGraphs) {
     }
     LoadTables(funcs);
     OpenWindowWithView();
-    // The index built on the first calls page, then prepared before the first page.
+    // The index derived for each page, then prepared once before the first page.
     for (bool prepared : {false, true}) {
       ForgetViews();
       if (prepared) PrepareViews();
@@ -231,8 +231,7 @@ TEST_F(CallsViewTest, PagesMatchTheLiteralWalkOnRandomCallGraphs) {
       }
     }
     MyCloseWin();
-    FreeFuncs();
-    ForgetViews();
+    ReleaseTables();
   }
 }
 

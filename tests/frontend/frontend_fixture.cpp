@@ -43,19 +43,17 @@ void FrontendTest::SetUp() {
   platform::ResetState();
   display = &platform::InstallHeadlessDisplay();
   std::memset(&P, 0, sizeof P);
-  ForgetViews();
 }
 
 void FrontendTest::TearDown() {
   MyCloseWin();
-  FreeFuncs();
-  ForgetViews();
+  ReleaseTables();
   listingReader = ReadFuncsObjdump;
   platform::ResetState();
 }
 
 void FrontendTest::LoadTables(const std::vector<FuncSpec>& funcs) {
-  ForgetViews();  // the tables are replaced
+  ReleaseTables();  // the tables are replaced
   fixtureFuncs = &funcs;
   listingReader = ReadFixture;
   testing::internal::CaptureStdout();

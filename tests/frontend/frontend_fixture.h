@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/frontend.h"
+#include "frontend/view_data.h"
 #include "platform/headless/headless_display.h"
 #include "platform/window_model.h"
 

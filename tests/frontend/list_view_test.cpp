@@ -159,7 +159,7 @@ TEST_F(ListViewTest, SortOrdersAreStableAndAscending) {
     EXPECT_EQ(ListOrder(), c.order);
     EXPECT_EQ(P.sorted, 1);
     MyCloseWin();
-    FreeFuncs();
+    ReleaseTables();
   }
 }
 
@@ -265,7 +265,7 @@ TEST_F(ListViewTest, EveryKeyGivesTheExchangeSortOrderOnRandomTables) {
       P.funcs[p].stackR = small;
     }
     OpenWindowWithView();
-    // Orders computed on first use, then all of them prepared before the first page.
+    // Orders derived for each page, then all of them prepared before the first page.
     for (bool prepared : {false, true}) {
       ForgetViews();
       if (prepared) PrepareViews();
@@ -277,7 +277,7 @@ TEST_F(ListViewTest, EveryKeyGivesTheExchangeSortOrderOnRandomTables) {
       }
     }
     MyCloseWin();
-    FreeFuncs();
+    ReleaseTables();
   }
 }
 
