@@ -1,13 +1,13 @@
 // The analysis run: reading, sizes and statistics, call resolution and merging.
 #include "analysis/analysis_run.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "analysis/funcs.h"
+#include "analysis/input_file.h"
+#include "analysis/out_of_memory.h"
 #include "analysis/readers.h"
 #include "analysis/report.h"
 #include "platform/volume.h"
@@ -60,12 +60,28 @@ uint64_t HashName(const char* name) {
 
 class NameIndex {
  public:
-  explicit NameIndex(int32_t functions) {
+  // Indexes the first `functions` entries of P.funcs. Returns false, having said
+  // so on standard error, when the index does not fit in memory.
+  bool Build(int32_t functions) {
     size_t size = 16;
     while (size < 2 * static_cast<size_t>(functions)) size *= 2;
-    slots_.assign(size, NameSlot{0, 0, -1, -1});
+    size_t textBytes = 0;
+    for (int32_t i = 0; i < functions; ++i) textBytes += strnlen(P.funcs[i].name, sizeof P.funcs[i].name) + 1;
+    bool allocated = AllocateArray(slots_, size, NameSlot{0, 0, -1, -1}, "the name index");
+    if (allocated) {
+      try {
+        texts_.reserve(textBytes);
+      } catch (const std::bad_alloc&) {
+        std::vector<NameSlot>().swap(slots_);
+        ReportOutOfMemory("the name index", BytesFor(size, sizeof(NameSlot)) + textBytes,
+                          static_cast<uint64_t>(functions));
+        allocated = false;
+      }
+    }
+    if (!allocated) return false;
     mask_ = size - 1;
     for (int32_t i = 0; i < functions; ++i) Add(i);
+    return true;
   }
 
   // The slot of `name`, or nullptr when no function bears it.
@@ -101,15 +117,22 @@ class NameIndex {
   size_t mask_ = 0;
 };
 
-void ResolveCalls() {
-  const NameIndex byName(P.numFuncs);
+// Returns false, having said so on standard error, when its indexes do not fit in
+// memory; the tables are then unchanged.
+bool ResolveCalls() {
+  NameIndex byName;
+  if (!byName.Build(P.numFuncs)) return false;
 
   // Per target function, counted compactly and copied into the entries at the end:
   // the times it is called, the run of entries (one caller's consecutive entries)
   // in which it was last a target, and that run's first entry naming it.
-  std::vector<int32_t> calledCount(static_cast<size_t>(P.numFuncs), 0);
-  std::vector<int32_t> lastRun(static_cast<size_t>(P.numFuncs), -1);
-  std::vector<int32_t> firstInRun(static_cast<size_t>(P.numFuncs), 0);
+  const size_t functions = static_cast<size_t>(P.numFuncs);
+  std::vector<int32_t> calledCount, lastRun, firstInRun;
+  if (!AllocateArray(calledCount, functions, 0, "the call counts") ||
+      !AllocateArray(lastRun, functions, -1, "the call counts") ||
+      !AllocateArray(firstInRun, functions, 0, "the call counts")) {
+    return false;
+  }
   int32_t run = -1;
   const FuncEntry* runCaller = nullptr;
 
@@ -142,6 +165,13 @@ void ResolveCalls() {
     P.calls[firstInRun[found]].nbCalls += 1;
   }
   for (int32_t f = 0; f < P.numFuncs; ++f) P.funcs[f].calledCount += calledCount[f];
+  return true;
+}
+
+// The second pass read what the first pass counted, from a file that kept its
+// size and modification time.
+bool ReadWhole(const FileStamp& before, FILE* file) {
+  return P.numFuncs + 1 == P.capFuncs && P.numCalls == P.capCalls && !ChangedSince(before, file);
 }
 
 }  // namespace
@@ -153,14 +183,15 @@ int32_t ReadASM(const char* path) {
   std::string hostPath;
   std::string error;
   FILE* file = nullptr;
-  if (platform::ResolveVolumePath(path, hostPath, error)) file = std::fopen(hostPath.c_str(), "r");
-  // A directory opens like a file on this system but cannot be read as one.
-  struct stat st {};
-  if (file != nullptr && (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode))) {
-    std::fclose(file);
-    file = nullptr;
+  // Only a regular file can be read twice and ends: a FIFO, a device or a pipe
+  // would hang the run or give a second pass of nothing.
+  const InputOpen opened =
+      platform::ResolveVolumePath(path, hostPath, error) ? OpenRegularFile(hostPath.c_str(), file) : InputOpen::Missing;
+  if (opened == InputOpen::NotRegular) {
+    std::printf("Not a regular file !!\n");
+    return 0;
   }
-  if (file == nullptr) {
+  if (opened != InputOpen::Opened) {
     std::printf("Cant open file !!\n");
     return 0;
   }
@@ -171,14 +202,22 @@ int32_t ReadASM(const char* path) {
 
 int32_t ReadFuncs(FILE* file) {
   std::printf("ANALYZING ASSEMBLY CODE, PLEASE WAIT ...\n");
+  const FileStamp before = StampOf(file);
   int32_t read = listingReader(file);
   std::printf("ANALYZING CODE STRUCTURE, PLEASE WAIT ...\n");
+  if (read != 0 && !ReadWhole(before, file)) {
+    std::printf("Listing changed while it was read !!\n");
+    read = 0;
+  }
   if (read == 0) {
     FreeFuncs();
     return 0;
   }
   ComputeSizes();
-  ResolveCalls();
+  if (!ResolveCalls()) {
+    FreeFuncs();
+    return 0;
+  }
   PrintReport();
   return 1;
 }

@@ -11,7 +11,9 @@ extern int32_t (*listingReader)(FILE* file);
 
 // Prints the banner "<Tamberlisk: path >", opens the file (a volume name such as
 // "RAM:" is resolved first) and runs ReadFuncs on it. A file that cannot be opened
-// prints "Cant open file !!" and gives 0. Returns ReadFuncs' result.
+// prints "Cant open file !!" and gives 0; anything but a regular file (after
+// symlinks: a directory, FIFO, device, pipe) prints "Not a regular file !!" and
+// gives 0 without being read or waited for. Returns ReadFuncs' result.
 int32_t ReadASM(const char* path);
 
 // Reads the open listing with listingReader, then completes the tables:
@@ -25,7 +27,11 @@ int32_t ReadASM(const char* path);
 //   in nbCalls the number of that caller's entries with that target, later ones
 //   hold 0, every branch holds 1.
 // Resolution and merging take linear time through name and target indexes.
-// Then prints the report. Returns 1, or 0 (tables released) when reading failed.
+// Then prints the report. Returns 1, or 0 (tables released) when reading failed,
+// when memory ran out (a line on standard error says for what), or when the
+// listing was not read whole: its size or modification time changed during the
+// reading, or the second pass did not find what the first counted; that prints
+// "Listing changed while it was read !!" and no report.
 int32_t ReadFuncs(FILE* file);
 
 // 1 when both names are equal (same length, same characters), else 0.

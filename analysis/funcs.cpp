@@ -2,10 +2,11 @@
 // fill the function and call tables.
 #include "analysis/funcs.h"
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "analysis/out_of_memory.h"
 
 FuncsState P;
 int32_t debug = 0;
@@ -51,10 +52,17 @@ int32_t AllocFuncs() {
   // Each capacity is set as soon as its table exists, so FreeFuncs can release a
   // table obtained before a later allocation failed.
   P.funcs = static_cast<FuncEntry*>(AllocTable(funcCount * sizeof(FuncEntry)));
-  if (P.funcs == nullptr) return 0;
+  if (P.funcs == nullptr) {
+    ReportOutOfMemory("the function table", BytesFor(funcCount, sizeof(FuncEntry)), funcCount);
+    return 0;
+  }
   P.capFuncs = P.numFuncs + 1;
-  P.calls = static_cast<CallEntry*>(AllocTable(static_cast<size_t>(P.numCalls) * sizeof(CallEntry)));
-  if (P.calls == nullptr) return 0;
+  const size_t callCount = static_cast<size_t>(P.numCalls);
+  P.calls = static_cast<CallEntry*>(AllocTable(callCount * sizeof(CallEntry)));
+  if (P.calls == nullptr) {
+    ReportOutOfMemory("the call table", BytesFor(callCount, sizeof(CallEntry)), callCount);
+    return 0;
+  }
   P.capCalls = P.numCalls;
   P.numFuncs = 0;
   P.numCalls = 0;

@@ -72,8 +72,9 @@ extern int32_t debug;
 int32_t hex2dec(const char* text);
 
 // Prints the "Found:" line, allocates numFuncs + 1 function entries and numCalls
-// call entries, resets both counts to 0. Returns 1, or 0 when an allocation failed
-// (whatever was obtained stays in P).
+// call entries, resets both counts to 0. Returns 1, or 0 when an allocation failed:
+// a line on standard error then names the table and its size, and whatever was
+// obtained stays in P.
 int32_t AllocFuncs();
 
 // Appends the next function / call entry; capacities are not checked: a reader adds

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/input_file.h"
 #include "frontend/frontend.h"
+#include "platform/volume.h"
 
 int32_t JoinDrawerFile(char* dst, std::size_t dstSize, const char* drawer, const char* file) {
   std::string path = drawer ? drawer : "";
@@ -27,12 +29,28 @@ int32_t OSFileRequester(char* dst, std::size_t dstSize, CONST_STRPTR title) {
   return outcome;
 }
 
+namespace {
+
+// 0 when the chosen path (a volume name resolved) names a directory, FIFO, device
+// or socket. A path that names nothing is left to the disassembler to report.
+int32_t IsRegularChoice(const char* path) {
+  std::string hostPath, error;
+  if (!platform::ResolveVolumePath(path, hostPath, error)) return 1;
+  return IsNonRegularFile(hostPath.c_str()) ? 0 : 1;
+}
+
+}  // namespace
+
 DisasmOutcome DoDisasm() {
   char path[kPathSize] = "";
   const int32_t chosen = OSFileRequester(path, sizeof path, "File to dissasemble");
   DisasmOutcome outcome = DisasmOutcome::Cancelled;
   if (chosen == kFileTooLong) {
     std::printf("Path too long !!\n");
+    outcome = DisasmOutcome::Failed;
+  } else if (chosen == kFileChosen && !IsRegularChoice(path)) {
+    // A FIFO or a device would hang the disassembler, a directory mislead it.
+    std::printf("Not a regular file !!\n");
     outcome = DisasmOutcome::Failed;
   } else if (chosen == kFileChosen) {
     outcome = RunDisasm(path) ? DisasmOutcome::Done : DisasmOutcome::Failed;

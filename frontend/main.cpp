@@ -1,4 +1,5 @@
 // Entry point of the program.
+#include "analysis/command_main.h"
 #include "frontend/frontend.h"
 
-int main(int argc, char** argv) { return TamberliskMain(argc, argv); }
+int main(int argc, char** argv) { return RunCommandMain("tamberlisk", TamberliskMain, argc, argv); }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "analysis/out_of_memory.h"
 #include "frontend/frontend.h"
 
 const ULONG winlarge = 800;
@@ -122,7 +123,7 @@ int32_t MyOpenWin(CONST_STRPTR title, UWORD width, UWORD height) {
   ng = new (std::nothrow) NewGadget[kGadgetSlots];
   button2funcnum = new (std::nothrow) int32_t[kGadgetSlots];
   if (!ng || !button2funcnum) {
-    std::printf("Not enough memory\n");
+    ReportOutOfMemory("the gadget arrays", kGadgetSlots * (sizeof(NewGadget) + sizeof(int32_t)), kGadgetSlots);
     return 0;
   }
   return 1;

@@ -3,11 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
+#include "analysis/input_file.h"
 #include "analysis/readers.h"
 #include "frontend/disasm_command.h"
+#include "platform/volume.h"
 
 namespace {
 
@@ -17,6 +20,12 @@ const char kUsage[] =
     "assembly listing), analyses it and prints the report to standard output.\n"
     "An EXECUTABLE (an ELF file) is first disassembled by objdump -d into\n"
     "RAM:dump.asm, as the program does, and that listing is read.\n";
+
+// 1 when path (a volume name resolved) is a regular file.
+int32_t IsRegularHostFile(const char* path) {
+  std::string hostPath, error;
+  return platform::ResolveVolumePath(path, hostPath, error) && IsRegularFile(hostPath.c_str()) ? 1 : 0;
+}
 
 int UsageError(const char* message, const char* detail) {
   std::fprintf(stderr, "tamberlisk-report: %s%s\n%s", message, detail, kUsage);
@@ -52,8 +61,9 @@ int RunReportCommand(int argc, char** argv) {
   // A large output buffer: the report of a big listing runs to millions of lines.
   static char outputBuffer[1 << 20];
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-  // An executable is disassembled first, with the program's own launch.
-  if (IsExecutableFile(listing)) {
+  // An executable is disassembled first, with the program's own launch. Only a
+  // regular file is looked into: anything else goes to ReadASM, which refuses it.
+  if (IsRegularHostFile(listing) && IsExecutableFile(listing)) {
     // objdump's listing of an executable is always in the PowerPC form.
     if (use68k) return UsageError("--68k reads 68k listings, not executables: ", listing);
     if (!RunDisasm(listing)) {

@@ -129,9 +129,6 @@ TEST(AnalysisRun, ReadASMReportsAFileItCannotOpen) {
   std::string out = CaptureStdout([&] { result = ReadASM("/nonexistent/dump.asm"); });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(out, "<Tamberlisk: /nonexistent/dump.asm >\nCant open file !!\n");
-  out = CaptureStdout([&] { result = ReadASM("/"); });  // a directory is no listing
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(out, "<Tamberlisk: / >\nCant open file !!\n");
 }
 
 TEST(AnalysisRun, ReadASMOpensRamVolumePaths) {

@@ -1,0 +1,16 @@
+// The common end of every command's main: whatever went wrong reaches the user as
+// a message on standard error and a nonzero exit status.
+#pragma once
+
+// Runs body(argc, argv) and gives its exit status, with two guarantees:
+// - an allocation failure that no caller handled (std::bad_alloc) does not abort
+//   the process: standard output is flushed, "NAME: not enough memory" goes to
+//   standard error and the status is 1;
+// - standard output is flushed and closed, and when any write to it failed (a
+//   full device) "NAME: cannot write standard output: REASON" goes to standard
+//   error and a status of 0 becomes 1.
+int RunCommandMain(const char* name, int (*body)(int, char**), int argc, char** argv);
+
+// The second guarantee alone: flushes and closes standard output and returns
+// `status`, or 1 (after the message) when a write to it failed and status was 0.
+int FinishStandardOutput(const char* name, int status);
