@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/fault_point.h"
+#include "platform/gadget_list.h"
 #include "platform/os_state.h"
 
 namespace {
@@ -71,33 +72,22 @@ Gadget* GadToolsIFace::CreateGadgetA(ULONG kind, Gadget* previous, const NewGadg
 
 void GadToolsIFace::FreeGadgets(Gadget* glist) {
   OsState& os = Os();
+  // The window's list as it is before anything is freed.
+  std::vector<Gadget*> attached;
+  if (os.window != nullptr) attached = platform::AttachedGadgets(*os.window);
   std::vector<Gadget*> chain;
   // Taken out of the live set first, so a chain that comes round ends here.
   for (Gadget* g = glist; g != nullptr && os.gadgets.erase(g) != 0; g = g->NextGadget) chain.push_back(g);
   if (chain.empty()) return;
   // A freed gadget leaves the window's list at once, so nothing points at it.
-  // The freed ones are not yet deleted, so the walk may pass through them.
-  if (os.window != nullptr && os.window->window.FirstGadget != nullptr) {
-    std::vector<Gadget*> freed = chain;
-    std::sort(freed.begin(), freed.end());
-    std::vector<Gadget*> kept;
-    bool changed = false;
-    std::size_t steps = 0, limit = os.gadgets.size() + chain.size();
-    for (Gadget* g = os.window->window.FirstGadget; g != nullptr && steps < limit; g = g->NextGadget, ++steps) {
-      if (os.gadgets.count(g) != 0) {
-        kept.push_back(g);
-      } else if (std::binary_search(freed.begin(), freed.end(), g)) {
-        changed = true;
-      } else {
-        break;  // not a gadget of this layer: the list ends here
-      }
-    }
-    if (changed) {
-      os.window->window.FirstGadget = kept.empty() ? nullptr : kept.front();
-      for (std::size_t i = 0; i < kept.size(); ++i) kept[i]->NextGadget = i + 1 < kept.size() ? kept[i + 1] : nullptr;
-      platform::SyncModelGadgets();
-      platform::ModelChanged();
-    }
+  std::vector<Gadget*> kept;
+  for (Gadget* g : attached) {
+    if (os.gadgets.count(g) != 0) kept.push_back(g);
+  }
+  if (kept.size() != attached.size()) {
+    platform::SetAttachedGadgets(*os.window, kept);
+    platform::SyncModelGadgets();
+    platform::ModelChanged();
   }
   if (std::find(chain.begin(), chain.end(), os.pressedGadget) != chain.end()) {
     os.pressedGadget = nullptr;

@@ -3,6 +3,7 @@
 // elsewhere, the close gadget, and keys as characters or raw codes.
 #include "platform/input.h"
 
+#include "platform/gadget_list.h"
 #include "platform/gadtools.h"
 #include "platform/os_state.h"
 

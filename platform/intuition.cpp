@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/fault_point.h"
+#include "platform/gadget_list.h"
 #include "platform/input.h"
 #include "platform/os_state.h"
 
@@ -24,14 +25,6 @@ bool TagIsTrue(Tag tag, const TagItem* tags, bool& value) {
   if (item == nullptr) return false;
   value = item->ti_Data != 0;
   return true;
-}
-
-// Links `gadgets` into the window's list in this order, replacing it.
-void Relink(WindowRecord& record, const std::vector<Gadget*>& gadgets) {
-  record.window.FirstGadget = gadgets.empty() ? nullptr : gadgets.front();
-  for (std::size_t i = 0; i < gadgets.size(); ++i) {
-    gadgets[i]->NextGadget = i + 1 < gadgets.size() ? gadgets[i + 1] : nullptr;
-  }
 }
 
 }  // namespace
@@ -129,7 +122,7 @@ UWORD IntuitionIFace::AddGList(Window* window, Gadget* gadget, UWORD position, W
   }
   std::size_t at = position < attached.size() ? position : attached.size();
   attached.insert(attached.begin() + static_cast<std::ptrdiff_t>(at), chain.begin(), chain.end());
-  Relink(*record, attached);
+  platform::SetAttachedGadgets(*record, attached);
   platform::SyncModelGadgets();
   platform::ModelChanged();
   return static_cast<UWORD>(at);
@@ -162,10 +155,8 @@ UWORD IntuitionIFace::RemoveGList(Window* window, Gadget* gadget, WORD count) {
   std::vector<Gadget*> removed(attached.begin() + static_cast<std::ptrdiff_t>(at),
                                attached.begin() + static_cast<std::ptrdiff_t>(end));
   attached.erase(attached.begin() + static_cast<std::ptrdiff_t>(at), attached.begin() + static_cast<std::ptrdiff_t>(end));
-  Relink(*record, attached);
-  for (std::size_t i = 0; i < removed.size(); ++i) {
-    removed[i]->NextGadget = i + 1 < removed.size() ? removed[i + 1] : nullptr;
-  }
+  platform::SetAttachedGadgets(*record, attached);
+  platform::LinkChain(removed);
   platform::SyncModelGadgets();
   platform::ModelChanged();
   return static_cast<UWORD>(at);

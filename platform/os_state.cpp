@@ -1,6 +1,7 @@
 // The layer's state object and the window model it keeps for the display.
 #include "platform/os_state.h"
 
+#include "platform/gadget_list.h"
 #include "platform/gadtools.h"
 
 namespace platform {
@@ -34,17 +35,6 @@ WindowRecord* OpenWindowRecord(const Window* window) {
   WindowRecord* record = Os().window.get();
   if (record == nullptr || window == nullptr || &record->window != window) return nullptr;
   return record;
-}
-
-std::vector<Gadget*> AttachedGadgets(const WindowRecord& record) {
-  const auto& live = Os().gadgets;
-  std::vector<Gadget*> list;
-  // No list holds more gadgets than are alive, so a longer walk is a cycle.
-  for (Gadget* g = record.window.FirstGadget; g != nullptr && list.size() < live.size(); g = g->NextGadget) {
-    if (live.count(g) == 0) break;
-    list.push_back(g);
-  }
-  return list;
 }
 
 void SyncModelGadgets() {

@@ -64,9 +64,6 @@ void ResetOsState();
 
 // The window when `window` is the open one, else null.
 WindowRecord* OpenWindowRecord(const Window* window);
-// The window's attached gadgets in list order (a broken or cyclic chain ends
-// at the first gadget that is not a live one or that comes round again).
-std::vector<Gadget*> AttachedGadgets(const WindowRecord& record);
 // Rebuilds the model's gadget list from the window's attached list.
 void SyncModelGadgets();
 // Counts a change of the model and shows it.
