@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/x11/xlib_calls.h"
@@ -242,8 +243,20 @@ bool X11Display::RequestFile(const std::string& title, bool patterns, std::strin
   chooser.title(title.c_str());
   // A filter gives the chooser its pattern choice, where the user can type one.
   if (patterns) chooser.filter("All Files\t*");
-  char cwd[4096];
-  if (getcwd(cwd, sizeof cwd)) chooser.directory(cwd);
+  // The requester opens in the current folder, or on the file that the
+  // environment names as its initial file, chosen already so that Return takes it.
+  const char* initial = std::getenv("TAMBERLISK_INITIAL_FILE");
+  std::string folder;
+  if (initial != nullptr && *initial != '\0') {
+    const std::string file = initial;
+    const std::size_t slash = file.rfind('/');
+    folder = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
+    chooser.preset_file(initial);
+  } else {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) folder = cwd;
+  }
+  if (!folder.empty()) chooser.directory(folder.c_str());
   int result = 0;  // 0 chosen, 1 cancelled, -1 failed
   {
     ChooserDispatch dispatch(window_.get());
