@@ -127,7 +127,10 @@ int32_t AmigaGui() {
   }
 
   SetInitialViewState();
-  PrepareViews();
+  if (!PrepareViews()) {
+    MyCloseWin();
+    return 0;
+  }
   DoFuncsList();
 
   while (P.quit == 0) EventLoopPass();

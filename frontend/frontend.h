@@ -89,7 +89,9 @@ void DoFuncCalls();
 // a function costs only the page. Pages are the same with or without it.
 // ReleaseTables releases that record and then the tables (FreeFuncs), as one
 // step; the tables stay unchanged from PrepareViews to ReleaseTables.
-void PrepareViews();
+// PrepareViews returns 1, or 0 when the record does not fit in memory: a line on
+// standard error then says for what, and no record is kept.
+int32_t PrepareViews();
 void ReleaseTables();
 
 // ---- Program driver and event loop ----------------------------------------
