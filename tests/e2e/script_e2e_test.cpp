@@ -262,6 +262,8 @@ TEST_F(ScriptEndToEnd, ClicksByPositionMovesKeysAndReleases) {
       "drain\n"
       "at 700 300\n"         // beside every gadget: no page
       "drain\n"
+      "at 120 5\n"           // just right of the "Offset" box: no page
+      "drain\n"
       "raw 81\n";            // F2 ends the run
   std::string console;
   std::vector<Page> pages;

@@ -61,6 +61,23 @@ TEST_F(InputTest, ButtonSendsGadgetUpWhenReleasedOverIt) {
   EXPECT_EQ(display->Model().pressedGadgetId, 0);
 }
 
+TEST_F(InputTest, AGadgetEndsAtItsLastPixelRowAndColumn) {
+  OpenPage();  // the button covers x 100 to 159 and y 100 to 119
+  const struct {
+    int x, y;
+    bool hits;
+  } cases[] = {{100, 100, true}, {159, 119, true}, {160, 110, false}, {130, 120, false},
+               {99, 110, false}, {130, 99, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    display->QueueClickAt(c.x, c.y);
+    const auto messages = Step();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().Class, c.hits ? IDCMP_GADGETUP : IDCMP_MOUSEBUTTONS);
+    EXPECT_EQ(messages.back().IAddress, c.hits ? button : nullptr);
+  }
+}
+
 TEST_F(InputTest, ButtonReleasedElsewhereSendsNothing) {
   OpenPage();
   display->QueueMouseDown(110, 105);

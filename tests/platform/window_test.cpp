@@ -276,6 +276,25 @@ TEST_F(WindowTest, CountsAndPositionsOfGadgetListOperations) {
   intuition->CloseWindow(w);
 }
 
+TEST_F(WindowTest, AddGListWithACountAttachesThatManyOfTheChain) {
+  Window* w = OpenProgramWindow();
+  Gadget* glist = nullptr;
+  Gadget* first = Button(gadTools->CreateContext(&glist), 1, 0, 0, 10, 10, "1");
+  Gadget* second = Button(first, 2, 20, 0, 10, 10, "2");
+  Gadget* third = Button(second, 3, 40, 0, 10, 10, "3");
+  EXPECT_EQ(intuition->AddGList(w, first, 0, 2, nullptr), 0);
+  std::vector<int> ids;
+  for (const platform::ModelGadget& g : display->Model().gadgets) ids.push_back(g.gadgetId);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+  EXPECT_EQ(w->FirstGadget, first);
+  EXPECT_EQ(second->NextGadget, nullptr);
+  intuition->RemoveGList(w, first, -1);
+  gadTools->FreeGadgets(glist);
+  gadTools->FreeGadgets(third);  // no longer chained after the second
+  EXPECT_EQ(platform::HeldResources().gadgets, 0);
+  intuition->CloseWindow(w);
+}
+
 TEST_F(WindowTest, TextDrawsAtItsBaselineAndSetRastClears) {
   Window* w = OpenProgramWindow();
   ASSERT_NE(w, nullptr);

@@ -157,6 +157,17 @@ TEST_F(WindowRenderTest, UnderscoreMarksTheNextCharacter) {
   EXPECT_EQ(InkBox(c, kBlack, 2, 1, 56, 18).x1, 36);
 }
 
+TEST_F(WindowRenderTest, AMarkerAtTheLabelsEndIsDrawnAndUnderlinesNothing) {
+  Add(ModelGadgetKind::Button, 1, 0, 0, 60, 20, "Ab_").underscore = '_';
+  const Canvas& c = Render();
+  // Three cells centred from x 18 (two would start at 22); the underline row
+  // holds nothing below the first two.
+  const Box label = InkBox(c, kBlack, 2, 1, 56, 18);
+  EXPECT_LT(label.x0, 22);
+  EXPECT_GE(label.x1, 34);
+  for (int x = 18; x < 34; ++x) EXPECT_EQ(c.At(x, 13), kGrey) << x;
+}
+
 TEST_F(WindowRenderTest, NothingIsDrawnOutsideTheInnerArea) {
   Add(ModelGadgetKind::Button, 1, -30, -5, 60, 20, "HHHH");
   Add(ModelGadgetKind::CheckBox, 2, 190, 90, 20, 20, "HHHH");
