@@ -1,6 +1,8 @@
 // Option handling, the events file and the page dump of the scripted runner.
 #include "tools/script_runner.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,6 +11,7 @@
 
 #include "frontend/frontend.h"
 #include "platform/headless/headless_display.h"
+#include "platform/volume.h"
 
 namespace {
 
@@ -67,10 +70,10 @@ bool QueueEvent(const std::string& line, platform::HeadlessDisplay& display) {
   return AtLineEnd(in);
 }
 
-// A text in double quotes, with '"', '\' and every byte outside printable ASCII
-// escaped, so that each gadget or text stays on one line.
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
+// A text with '"', '\' and every byte outside printable ASCII escaped ("\x1b"),
+// so that it stays on one line and puts no control bytes on a terminal.
+std::string Escaped(const std::string& text) {
+  std::string out;
   for (unsigned char c : text) {
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -83,14 +86,41 @@ std::string Quoted(const std::string& text) {
       out += static_cast<char>(c);
     }
   }
-  return out + "\"";
+  return out;
 }
 
+// A text in double quotes, escaped as above.
+std::string Quoted(const std::string& text) { return "\"" + Escaped(text) + "\""; }
+
+// One size of a screen: decimal digits only, 1 to 65535. Stops accumulating once
+// the value is out of range, so no number of digits overflows it.
+bool ParseScreenSide(const char*& p, int& value) {
+  const char* start = p;
+  long v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (v <= 65535) v = v * 10 + (*p - '0');
+  }
+  if (p == start || v < 1 || v > 65535) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+// "WxH" (or "WXH") and nothing else.
 bool ParseScreen(const char* text, int& width, int& height) {
-  char x = 0;
-  char rest = 0;
-  return std::sscanf(text, "%d%c%d%c", &width, &x, &height, &rest) == 3 && (x == 'x' || x == 'X') &&
-         width > 0 && height > 0;
+  const char* p = text;
+  if (!ParseScreenSide(p, width) || (*p != 'x' && *p != 'X')) return false;
+  ++p;
+  return ParseScreenSide(p, height) && *p == '\0';
+}
+
+// True when both paths name one existing file (the same device and inode, after
+// symlinks), so that writing one would destroy the other.
+bool SameFile(const char* a, const char* b) {
+  if (a == nullptr || b == nullptr) return false;
+  std::string hostB, error;
+  if (!platform::ResolveVolumePath(b, hostB, error)) return false;
+  struct stat sa {}, sb {};
+  return stat(a, &sa) == 0 && stat(hostB.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -104,7 +134,7 @@ bool QueueScriptEvents(std::istream& script, platform::HeadlessDisplay& display,
     words >> first;
     if (first.empty() || first[0] == '#') continue;
     if (!QueueEvent(line, display)) {
-      error = "line " + std::to_string(number) + ": cannot read event: " + line;
+      error = "line " + std::to_string(number) + ": cannot read event: " + Escaped(line);
       return false;
     }
   }
@@ -143,7 +173,7 @@ int RunScriptCommand(int argc, char** argv) {
     } else if (arg == "--cancel") {
       cancel = true;
     } else if (arg == "--screen") {
-      if (!ParseScreen(argv[++i], screenWidth, screenHeight)) return UsageError("bad screen size: " + std::string(argv[i]));
+      if (!ParseScreen(argv[++i], screenWidth, screenHeight)) return UsageError("bad screen size: " + Escaped(argv[i]));
     } else if (arg == "--events") {
       eventsPath = argv[++i];
     } else if (arg == "--dump") {
@@ -178,6 +208,9 @@ int RunScriptCommand(int argc, char** argv) {
   std::ofstream dump;
   int pages = 0;
   if (dumpPath != nullptr) {
+    // The dump is truncated when opened: never when it is one of the run's inputs.
+    if (SameFile(dumpPath, choose)) return UsageError("--dump would overwrite the chosen file: " + Escaped(dumpPath));
+    if (SameFile(dumpPath, eventsPath)) return UsageError("--dump would overwrite the events file: " + Escaped(dumpPath));
     dump.open(dumpPath, std::ios::out | std::ios::trunc);
     if (!dump) {
       std::fprintf(stderr, "tamberlisk-script: cannot write %s\n", dumpPath);

@@ -21,5 +21,8 @@ bool QueueScriptEvents(std::istream& script, platform::HeadlessDisplay& display,
 void WritePageDump(std::ostream& out, int pageNumber, const platform::WindowModel& model);
 
 // tamberlisk-script --choose PATH|--cancel [--screen WxH] [--events FILE] [--dump FILE]
-// Exit status: the program's (0, or 1 after a failure), 2 for a usage error.
+// WxH is two numbers from 1 to 65535. Exit status: the program's (0, or 1 after a
+// failure), 2 for a usage error, an unreadable events file, or a dump FILE that is
+// the chosen file or the events file (same device and inode), which is then left
+// untouched.
 int RunScriptCommand(int argc, char** argv);
