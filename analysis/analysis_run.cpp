@@ -12,8 +12,6 @@
 #include "analysis/report.h"
 #include "platform/volume.h"
 
-int32_t (*listingReader)(FILE* file) = ReadFuncsObjdump;
-
 namespace {
 
 void ComputeSizes() {
@@ -178,7 +176,9 @@ bool ReadWhole(const FileStamp& before, FILE* file) {
 
 int32_t SameName(const char* a, const char* b) { return std::strcmp(a, b) == 0 ? 1 : 0; }
 
-int32_t ReadASM(const char* path) {
+int32_t ReadASM(const char* path) { return ReadASMWith(path, ReadFuncsObjdump); }
+
+int32_t ReadASMWith(const char* path, ListingReader reader) {
   std::printf("<Tamberlisk: %s >\n", path);
   std::string hostPath;
   std::string error;
@@ -195,15 +195,17 @@ int32_t ReadASM(const char* path) {
     std::printf("Cant open file !!\n");
     return 0;
   }
-  int32_t result = ReadFuncs(file);
+  int32_t result = ReadFuncsWith(file, reader);
   std::fclose(file);
   return result;
 }
 
-int32_t ReadFuncs(FILE* file) {
+int32_t ReadFuncs(FILE* file) { return ReadFuncsWith(file, ReadFuncsObjdump); }
+
+int32_t ReadFuncsWith(FILE* file, ListingReader reader) {
   std::printf("ANALYZING ASSEMBLY CODE, PLEASE WAIT ...\n");
   const FileStamp before = StampOf(file);
-  int32_t read = listingReader(file);
+  int32_t read = reader(file);
   std::printf("ANALYZING CODE STRUCTURE, PLEASE WAIT ...\n");
   if (read != 0 && !ReadWhole(before, file)) {
     std::printf("Listing changed while it was read !!\n");

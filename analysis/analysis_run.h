@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-// The listing reader ReadFuncs uses; ReadFuncsObjdump unless a caller (the report
-// command's --68k option) puts ReadFuncsAdis in its place before ReadASM.
-extern int32_t (*listingReader)(FILE* file);
+// A listing reader under the reader contract (readers.h): ReadFuncsObjdump,
+// ReadFuncsAdis, or a test's own.
+using ListingReader = int32_t (*)(FILE* file);
 
 // Prints the banner "<Tamberlisk: path >", opens the file (a volume name such as
 // "RAM:" is resolved first) and runs ReadFuncs on it. A file that cannot be opened
@@ -16,7 +16,13 @@ extern int32_t (*listingReader)(FILE* file);
 // gives 0 without being read or waited for. Returns ReadFuncs' result.
 int32_t ReadASM(const char* path);
 
-// Reads the open listing with listingReader, then completes the tables:
+// ReadASM with another reader than the objdump one (the report command's --68k).
+int32_t ReadASMWith(const char* path, ListingReader reader);
+
+// ReadFuncsWith(file, ReadFuncsObjdump).
+int32_t ReadFuncs(FILE* file);
+
+// Reads the open listing with `reader`, then completes the tables:
 // - size of each function = next entry's offset - its offset (the end marker
 //   closes the last one), with total, minimum, maximum, average (0 without
 //   functions) and the largest stack figures;
@@ -32,7 +38,7 @@ int32_t ReadASM(const char* path);
 // listing was not read whole: its size or modification time changed during the
 // reading, or the second pass did not find what the first counted; that prints
 // "Listing changed while it was read !!" and no report.
-int32_t ReadFuncs(FILE* file);
+int32_t ReadFuncsWith(FILE* file, ListingReader reader);
 
 // 1 when both names are equal (same length, same characters), else 0.
 int32_t SameName(const char* a, const char* b);

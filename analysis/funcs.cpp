@@ -2,24 +2,18 @@
 // fill the function and call tables.
 #include "analysis/funcs.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "analysis/out_of_memory.h"
+#include "analysis/text_field.h"
 
 FuncsState P;
 int32_t debug = 0;
 
 namespace {
-
-// Copies text into a field of `size` bytes; a longer text keeps its first size - 1 characters.
-void CopyField(char* field, size_t size, const char* text) {
-  size_t n = std::strlen(text);
-  if (n > size - 1) n = size - 1;
-  std::memcpy(field, text, n);
-  field[n] = '\0';
-}
 
 // An empty table is still a valid (one-byte) allocation, so success never depends
 // on how malloc treats a request of zero bytes.
@@ -43,6 +37,24 @@ int32_t hex2dec(const char* text) {
     }
   }
   return static_cast<int32_t>(result);
+}
+
+int32_t SetListingCounts(int64_t functionLines, int64_t symbolLines) {
+  // The end marker takes one more function entry.
+  constexpr int64_t kMostFunctions = INT32_MAX - 1;
+  constexpr int64_t kMostCalls = INT32_MAX;
+  if (functionLines > kMostFunctions || symbolLines > kMostCalls) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "tamberlisk: the listing is too large to analyse: %lld function lines and %lld symbol lines "
+                 "(at most %lld and %lld)\n",
+                 static_cast<long long>(functionLines), static_cast<long long>(symbolLines),
+                 static_cast<long long>(kMostFunctions), static_cast<long long>(kMostCalls));
+    return 0;
+  }
+  P.numFuncs = static_cast<int32_t>(functionLines);
+  P.numCalls = static_cast<int32_t>(symbolLines);
+  return 1;
 }
 
 int32_t AllocFuncs() {
@@ -69,36 +81,40 @@ int32_t AllocFuncs() {
   return 1;
 }
 
-FuncEntry* AddFunc(const char* offsetText, const char* name) {
-  FuncEntry* f = &P.funcs[P.numFuncs];
+FuncEntry* PutFunc(int32_t index, const char* offsetText, const char* name) {
+  FuncEntry* f = &P.funcs[index];
   f->offset = hex2dec(offsetText);
-  CopyField(f->offsetText, sizeof f->offsetText, offsetText);
-  CopyField(f->name, sizeof f->name, name);
+  CopyBounded(f->offsetText, offsetText);
+  CopyBounded(f->name, name);
   f->callCount = 0;
   f->calledCount = 0;
   f->branchCount = 0;
   f->stack = 0;
   f->stackR = 0;
-  f->num = P.numFuncs;
-  ++P.numFuncs;
+  f->num = index;
   return f;
 }
 
-CallEntry* AddCall(const char* offsetText, const char* targetName, FuncEntry* caller) {
-  CallEntry* c = &P.calls[P.numCalls];
+CallEntry* PutCall(int32_t index, const char* offsetText, const char* targetName, FuncEntry* caller) {
+  CallEntry* c = &P.calls[index];
   c->offset = hex2dec(offsetText);
-  CopyField(c->offsetText, sizeof c->offsetText, offsetText);
-  CopyField(c->targetName, sizeof c->targetName, targetName);
+  CopyBounded(c->offsetText, offsetText);
+  CopyBounded(c->targetName, targetName);
   c->caller = caller;
   c->nbCalls = 0;
-  ++P.numCalls;
   return c;
+}
+
+FuncEntry* AddFunc(const char* offsetText, const char* name) { return PutFunc(P.numFuncs++, offsetText, name); }
+
+CallEntry* AddCall(const char* offsetText, const char* targetName, FuncEntry* caller) {
+  return PutCall(P.numCalls++, offsetText, targetName, caller);
 }
 
 void EndFuncs(const char* offsetText) {
   FuncEntry* end = &P.funcs[P.numFuncs];
   end->offset = static_cast<int32_t>(static_cast<uint32_t>(hex2dec(offsetText)) + 4u);
-  CopyField(end->offsetText, sizeof end->offsetText, offsetText);
+  CopyBounded(end->offsetText, offsetText);
   std::strcpy(end->name, "code end");
   std::printf("Readed: %ld Functions, %ld Calls\n", static_cast<long>(P.numFuncs),
               static_cast<long>(P.numCalls));

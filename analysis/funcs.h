@@ -71,6 +71,12 @@ extern int32_t debug;
 // character outside 0-9, a-f, A-F is passed over, arithmetic wraps at 32 bits.
 int32_t hex2dec(const char* text);
 
+// The first pass's counts, taken in 64 bits: sets P.numFuncs and P.numCalls and
+// returns 1 when the tables can hold them (at most 2^31 - 2 functions, for the end
+// marker, and 2^31 - 1 call entries); otherwise prints why on standard error (after
+// flushing standard output) and returns 0, and the reader allocates nothing.
+int32_t SetListingCounts(int64_t functionLines, int64_t symbolLines);
+
 // Prints the "Found:" line, allocates numFuncs + 1 function entries and numCalls
 // call entries, resets both counts to 0. Returns 1, or 0 when an allocation failed:
 // a line on standard error then names the table and its size, and whatever was
@@ -81,6 +87,11 @@ int32_t AllocFuncs();
 // exactly what its first pass counted.
 FuncEntry* AddFunc(const char* offsetText, const char* name);
 CallEntry* AddCall(const char* offsetText, const char* targetName, FuncEntry* caller);
+
+// Fill entry `index` as AddFunc / AddCall fill the next one, for readers that fill
+// the tables in ranges on several threads; the reader sets the counts afterwards.
+FuncEntry* PutFunc(int32_t index, const char* offsetText, const char* name);
+CallEntry* PutCall(int32_t index, const char* offsetText, const char* targetName, FuncEntry* caller);
 
 // Turns the slot after the last function into the end marker and prints "Readed:".
 void EndFuncs(const char* offsetText);

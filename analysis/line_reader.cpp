@@ -1,107 +1,167 @@
-// Block-wise line input with the piece semantics of fgets(buffer, 512, file).
+// The listing read into memory, its pieces, and its cuts at piece boundaries.
 #include "analysis/line_reader.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "analysis/work_pool.h"
+
 namespace {
-constexpr size_t kBlockSize = 1 << 20;
-}
 
-LineReader::LineReader(FILE* file)
-    : file_(file),
-      buffer_(new char[kBlockSize + kLineLimit + kReadSlack]),
-      capacity_(kBlockSize + kLineLimit),
-      lineEnds_(new uint64_t[(kBlockSize + kLineLimit + kReadSlack) / 64 + 1]) {}
+constexpr size_t kReadPart = 8 << 20;  // bytes per parallel read
 
-void LineReader::Rewind() {
-  if (file_ != nullptr) {
-    std::clearerr(file_);
-    std::rewind(file_);
-  }
-  pos_ = 0;
-  end_ = 0;
-  eof_ = false;
-  hasNul_ = false;
-}
-
-// Keeps the unread tail, tops the buffer up, and notes whether a NUL byte is in it
-// so that the common NUL-free block needs no per-line NUL search.
-void LineReader::Refill() {
-  size_t rest = end_ - pos_;
-  if (rest > 0 && pos_ > 0) std::memmove(buffer_.get(), buffer_.get() + pos_, rest);
-  pos_ = 0;
-  end_ = rest;
-  while (!eof_ && end_ < capacity_) {
-    size_t got = file_ == nullptr ? 0 : std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
-    end_ += got;
-    if (got == 0) eof_ = true;
-  }
-  std::memset(buffer_.get() + end_, 0, kReadSlack);
-  MarkLineEnds();
-}
-
-// Fills the newline bitmap for buffer bytes [0, end_) (later bits stay 0) and notes
-// whether the buffer holds a NUL byte.
-void LineReader::MarkLineEnds() {
-  const char* data = buffer_.get();
-  size_t words = (end_ + 63) / 64;
-  bool nul = false;
-  for (size_t w = 0; w < words; ++w) {
-    const char* p = data + 64 * w;
-    uint64_t newlines = 0;
-    uint64_t nuls = 0;
+// Bit i set in `newlines` / `nuls` when byte i of the 64 bytes at p is '\n' / NUL.
+void LineMasks64(const char* p, uint64_t& newlines, uint64_t& nuls) {
 #if defined(__SSE2__)
-    const __m128i newline = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    for (int k = 0; k < 4; ++k) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      newlines |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline)))) << (16 * k);
-      nuls |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))) << (16 * k);
-    }
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  newlines = 0;
+  nuls = 0;
+  for (int k = 0; k < 4; ++k) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    newlines |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline)))) << (16 * k);
+    nuls |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))) << (16 * k);
+  }
 #else
-    for (int i = 0; i < 64; ++i) {
-      if (p[i] == '\n') newlines |= uint64_t{1} << i;
-      if (p[i] == '\0') nuls |= uint64_t{1} << i;
-    }
+  newlines = 0;
+  nuls = 0;
+  for (int i = 0; i < 64; ++i) {
+    if (p[i] == '\n') newlines |= uint64_t{1} << i;
+    if (p[i] == '\0') nuls |= uint64_t{1} << i;
+  }
 #endif
-    size_t valid = end_ - 64 * w;
-    if (valid < 64) {
-      uint64_t keep = (uint64_t{1} << valid) - 1;
+}
+
+}  // namespace
+
+ListingText::~ListingText() { std::free(data_); }
+
+bool ListingText::Reserve(size_t bytes) {
+  size_t want = bytes + PaddedLine::kReadSlack;
+  if (want <= capacity_) return true;
+  size_t grown = capacity_ * 2 > want ? capacity_ * 2 : want;
+  char* more = static_cast<char*>(std::realloc(data_, grown));
+  if (more == nullptr) return false;
+  data_ = more;
+  capacity_ = grown;
+  return true;
+}
+
+bool ListingText::Load(FILE* file, int threads) {
+  size_ = 0;
+  int fd = file != nullptr ? fileno(file) : -1;
+  struct stat st {};
+  bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular) {
+    // Parallel parts straight from the file; each thread's part of the buffer is
+    // faulted in by the thread that reads into it.
+    size_t expected = static_cast<size_t>(st.st_size);
+    if (!Reserve(expected)) return false;
+    size_t parts = (expected + kReadPart - 1) / kReadPart;
+    std::atomic<bool> whole{true};
+    RunParts(parts, threads, [&](size_t i) {
+      size_t from = i * kReadPart;
+      size_t want = expected - from < kReadPart ? expected - from : kReadPart;
+      size_t got = 0;
+      while (got < want) {
+        ssize_t n = pread(fd, data_ + from + got, want - got, static_cast<off_t>(from + got));
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      if (got < want) whole.store(false, std::memory_order_relaxed);
+    });
+    if (whole.load()) {
+      size_ = expected;
+    } else {
+      // The file shrank or could not be read whole: read it again in order and
+      // keep what can be read.
+      size_ = 0;
+      for (;;) {
+        if (!Reserve(size_ + kReadPart)) return false;
+        ssize_t n = pread(fd, data_ + size_, kReadPart, static_cast<off_t>(size_));
+        if (n <= 0) break;
+        size_ += static_cast<size_t>(n);
+      }
+    }
+    // Whatever was added after the size was taken is read too.
+    for (;;) {
+      if (!Reserve(size_ + kReadPart)) return false;
+      ssize_t n = pread(fd, data_ + size_, kReadPart, static_cast<off_t>(size_));
+      if (n <= 0) break;
+      size_ += static_cast<size_t>(n);
+    }
+  } else {
+    for (;;) {
+      if (!Reserve(size_ + kReadPart)) return false;
+      size_t n = file != nullptr ? std::fread(data_ + size_, 1, kReadPart, file) : 0;
+      if (n == 0) break;
+      size_ += n;
+    }
+  }
+  if (!Reserve(size_)) return false;
+  std::memset(data_ + size_, 0, PaddedLine::kReadSlack);
+  return true;
+}
+
+bool LineCursor::Next(PaddedLine& line) {
+  if (pos_ >= end_) return false;
+  const char* start = data_ + pos_;
+  size_t avail = end_ - pos_;
+  size_t span = avail < kLineLimit ? avail : kLineLimit;
+  size_t piece = span;
+  size_t length = span;
+  // Each 64-byte block may reach past `span` into the next piece or the slack;
+  // the masks are cut to the piece's bytes.
+  for (size_t at = 0; at < span; at += 64) {
+    uint64_t newlines;
+    uint64_t nuls;
+    LineMasks64(start + at, newlines, nuls);
+    if (span - at < 64) {
+      uint64_t keep = (uint64_t{1} << (span - at)) - 1;
       newlines &= keep;
       nuls &= keep;
     }
-    lineEnds_[w] = newlines;
-    nul = nul || nuls != 0;
-  }
-  lineEnds_[words] = 0;
-  hasNul_ = nul;
-}
-
-bool LineReader::Next(const char*& line, size_t& length) {
-  if (end_ - pos_ < kLineLimit && !eof_) Refill();
-  size_t avail = end_ - pos_;
-  if (avail == 0) return false;
-  const char* start = buffer_.get() + pos_;
-  size_t span = avail < kLineLimit ? avail : kLineLimit;
-  size_t piece = span;
-  for (size_t at = pos_; at < pos_ + span; at = (at | 63) + 1) {
-    uint64_t bits = lineEnds_[at / 64] >> (at % 64);
-    if (bits != 0) {
-      size_t newline = at + static_cast<size_t>(__builtin_ctzll(bits));
-      if (newline < pos_ + span) piece = newline - pos_ + 1;
+    if (nuls != 0 && length == span) length = at + static_cast<size_t>(__builtin_ctzll(nuls));
+    if (newlines != 0) {
+      piece = at + static_cast<size_t>(__builtin_ctzll(newlines)) + 1;
       break;
     }
   }
+  if (length > piece) length = piece;
   pos_ += piece;
-  line = start;
-  length = piece;
-  if (hasNul_) {
-    const char* nul = static_cast<const char*>(std::memchr(start, '\0', piece));
-    if (nul != nullptr) length = static_cast<size_t>(nul - start);
-  }
+  line = PaddedLine(start, length);
   return true;
+}
+
+PaddedText::PaddedText(const char* text) {
+  size_ = strnlen(text, LineCursor::kLineLimit);
+  std::memcpy(buffer_, text, size_);
+}
+
+std::vector<size_t> CutAtPieces(const ListingText& text, size_t bytes) {
+  std::vector<size_t> cuts{0};
+  const size_t size = text.size();
+  if (bytes == 0) bytes = 1;
+  for (size_t nominal = bytes; nominal < size; nominal += bytes) {
+    size_t previous = cuts.back();
+    // The last newline before the nominal place, if any after the previous cut,
+    // starts a run of pieces of 511 characters until the next newline; the
+    // previous cut is itself a boundary and starts such a run when no newline
+    // follows it before the nominal place.
+    const void* newline = memrchr(text.data() + previous, '\n', nominal - previous);
+    size_t base = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - text.data()) + 1 : previous;
+    size_t cut = base + (nominal - base) / LineCursor::kLineLimit * LineCursor::kLineLimit;
+    if (cut > previous && cut < size) cuts.push_back(cut);
+  }
+  cuts.push_back(size);
+  return cuts;
 }

@@ -1,4 +1,4 @@
-// Stack displacement reading and the operand split shared by the listing readers.
+// Token splitting and stack displacement reading shared by the listing readers.
 #include "analysis/listing_text.h"
 
 #include <cstring>
@@ -7,9 +7,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "analysis/readers.h"
-
 namespace {
+
+// Token buffers of operand parts hold this many characters.
+constexpr size_t kPartLimit = 39;
 
 // Bit i set when byte i of the 64 bytes at p is white space.
 uint64_t SpaceMask64(const char* p) {
@@ -36,12 +37,14 @@ uint64_t SpaceMask64(const char* p) {
 
 }  // namespace
 
-int SplitListingTokens(const char* line, size_t length, TokenSpan* spans, int most) {
+int SplitListingTokens(PaddedLine line, TokenSpan* spans, int most) {
+  const char* text = line.data();
+  const size_t length = line.size();
   int count = 0;
   bool inToken = false;  // the byte before the current block belongs to a token
   size_t start = 0;
   for (size_t base = 0; base < length; base += 64) {
-    uint64_t space = SpaceMask64(line + base);
+    uint64_t space = SpaceMask64(text + base);
     if (length - base < 64) space |= ~uint64_t{0} << (length - base);  // past the end: blank
     uint64_t before = (space << 1) | (inToken ? 0 : 1);  // bit i: byte i - 1 is white space
     uint64_t starts = ~space & before;
@@ -51,7 +54,7 @@ int SplitListingTokens(const char* line, size_t length, TokenSpan* spans, int mo
     if (inToken && ends != 0) {
       int bit = __builtin_ctzll(ends);
       ends &= ends - 1;
-      spans[count++] = TokenSpan{line + start, base + static_cast<size_t>(bit) - start};
+      spans[count++] = TokenSpan{text + start, base + static_cast<size_t>(bit) - start};
       inToken = false;
       if (count == most) return count;
     }
@@ -65,11 +68,11 @@ int SplitListingTokens(const char* line, size_t length, TokenSpan* spans, int mo
       }
       int to = __builtin_ctzll(ends);
       ends &= ends - 1;
-      spans[count++] = TokenSpan{line + start, static_cast<size_t>(to - from)};
+      spans[count++] = TokenSpan{text + start, static_cast<size_t>(to - from)};
       if (count == most) return count;
     }
   }
-  if (inToken) spans[count++] = TokenSpan{line + start, length - start};
+  if (inToken) spans[count++] = TokenSpan{text + start, length - start};
   return count;
 }
 
@@ -99,24 +102,21 @@ int32_t GetDisplacement(const char* text, size_t length) {
   return static_cast<int32_t>(result);
 }
 
-int32_t GetStackThrough(const char* text, const char* reg) {
-  if (text == nullptr || text[0] == '\0') return 0;
-  const char* at = std::strstr(text, reg);
-  if (at == nullptr) return 0;
-  return GetDisplacement(text, static_cast<size_t>(at - text));
+int32_t GetStackThrough(const char* text, size_t length, const char* reg) {
+  const size_t n = std::strlen(reg);
+  for (size_t i = 0; i + n <= length; ++i) {
+    if (std::memcmp(text + i, reg, n) == 0) return GetDisplacement(text, i);
+  }
+  return 0;
 }
 
-bool GetOperandStack(char* operand, int32_t (*getStack)(const char*), uint32_t& largest) {
-  int32_t k = ContainChar(operand, ',');
-  if (k < 1) return false;
-  char left[40];
-  char right[40];
-  const char* after = operand + k + 1;
-  CopyToken(right, sizeof right, after, std::strlen(after));
-  operand[k] = '\0';
-  CopyToken(left, sizeof left, operand, static_cast<size_t>(k));
-  uint32_t a = static_cast<uint32_t>(getStack(left));
-  uint32_t b = static_cast<uint32_t>(getStack(right));
+int32_t OperandStack(const char* operand, size_t length, const char* reg, uint32_t& largest) {
+  const char* comma = static_cast<const char*>(std::memchr(operand, ',', length));
+  if (comma == nullptr || comma == operand) return -1;
+  size_t k = static_cast<size_t>(comma - operand);
+  size_t rest = length - k - 1;
+  uint32_t a = static_cast<uint32_t>(GetStackThrough(operand, k < kPartLimit ? k : kPartLimit, reg));
+  uint32_t b = static_cast<uint32_t>(GetStackThrough(comma + 1, rest < kPartLimit ? rest : kPartLimit, reg));
   largest = a > b ? a : b;
-  return true;
+  return static_cast<int32_t>(k);
 }

@@ -1,9 +1,11 @@
-// Text helpers shared by the two listing readers: white-space tokens, bounded copies
-// and the reading of stack displacements.
+// Text rules shared by the two listing readers: white-space tokens and the reading
+// of stack displacements from operands.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "analysis/line_reader.h"
 
 // White space as C's %s conversion sees it: blank, tab, newline, vertical tab,
 // form feed, carriage return.
@@ -11,35 +13,14 @@ inline bool IsListingSpace(unsigned char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Finds the next token in [p, end): on success `token` and `length` give it and p
-// stands just after it; returns false when only white space is left.
-inline bool NextListingToken(const char*& p, const char* end, const char*& token, size_t& length) {
-  while (p < end && IsListingSpace(static_cast<unsigned char>(*p))) ++p;
-  if (p == end) return false;
-  token = p;
-  while (p < end && !IsListingSpace(static_cast<unsigned char>(*p))) ++p;
-  length = static_cast<size_t>(p - token);
-  return true;
-}
-
 struct TokenSpan {
   const char* start;
   size_t length;
 };
 
-// Splits a line into at most `most` tokens, like repeated NextListingToken calls;
-// returns how many it found. It reads the line in 64-byte blocks, so up to 63
-// bytes after the line's end must be readable (LineReader guarantees this).
-int SplitListingTokens(const char* line, size_t length, TokenSpan* spans, int most);
-
-// Copies `length` characters into a buffer of `size` bytes, keeping at most
-// size - 1 of them, and NUL-terminates it. Returns the length kept.
-inline size_t CopyToken(char* buffer, size_t size, const char* text, size_t length) {
-  if (length > size - 1) length = size - 1;
-  for (size_t i = 0; i < length; ++i) buffer[i] = text[i];
-  buffer[length] = '\0';
-  return length;
-}
+// Splits a line at white space into at most `most` tokens; returns how many it
+// found. It reads the line in 64-byte blocks, which the padded line allows.
+int SplitListingTokens(PaddedLine line, TokenSpan* spans, int most);
 
 // The number a stack displacement text stands for, as the listing writes it:
 // a leading '-' is dropped; a '$' or "0x" then marks hexadecimal digits, otherwise
@@ -47,12 +28,13 @@ inline size_t CopyToken(char* buffer, size_t size, const char* text, size_t leng
 // So -64 gives 64, -$8 gives 8, $20 gives 32 and 0x10 gives 16.
 int32_t GetDisplacement(const char* text, size_t length);
 
-// GetDisplacement of the text in front of the first `reg` (such as "(r1)") in text;
-// 0 for a missing or empty text or one without `reg`.
-int32_t GetStackThrough(const char* text, const char* reg);
+// GetDisplacement of the text in front of the first `reg` (such as "(r1)") within
+// text[0, length); 0 for an empty text or one without `reg`.
+int32_t GetStackThrough(const char* text, size_t length, const char* reg);
 
-// Splits an operand at its first comma (when the comma is not in first place),
-// cutting the operand buffer there as the readers' later lines see it, and gives
-// the largest figure `getStack` finds in the two parts, each kept to 39 characters.
-// Returns false when the operand was not examined.
-bool GetOperandStack(char* operand, int32_t (*getStack)(const char*), uint32_t& largest);
+// The stack rule of both dialects. An operand is examined when it holds a comma
+// after its first character: its parts before and after that first comma, each
+// kept to 39 characters, give their displacements through `reg`, and `largest`
+// receives the larger. Returns the comma's index, or -1 when the operand is not
+// examined.
+int32_t OperandStack(const char* operand, size_t length, const char* reg, uint32_t& largest);

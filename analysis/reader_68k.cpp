@@ -1,11 +1,13 @@
 // The reader of 68k listings (assembly source with labels, each line's address
-// after a '$' at its end), and its text tests.
+// after a '$' at its end), and its text tests. Its buffers carry from line to line
+// in both passes, so it reads the listing in order on one thread.
 #include <cstring>
 
 #include "analysis/funcs.h"
 #include "analysis/line_reader.h"
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
+#include "analysis/text_field.h"
 
 namespace {
 
@@ -20,15 +22,19 @@ struct Tokens68k {
   char operand[256] = "";  // the call's target name: up to 255 characters
 };
 
-void ReadTokens(Tokens68k& t, const char* line, size_t length) {
-  const char* p = line;
-  const char* end = line + length;
-  const char* token;
-  size_t n;
+// Column 1 decides the tokens: a blank gives mnemonic and operand, anything else
+// label, mnemonic and operand. The label is emptied first.
+void ReadTokens(Tokens68k& t, PaddedLine line) {
+  TokenSpan tokens[3];
+  const bool labelled = line[0] != ' ';
+  const int count = SplitListingTokens(line, tokens, labelled ? 3 : 2);
+  char* const buffers[3] = {t.label, t.mnemonic, t.operand};
+  const size_t sizes[3] = {sizeof t.label, sizeof t.mnemonic, sizeof t.operand};
   t.label[0] = '\0';
-  if (line[0] != ' ' && NextListingToken(p, end, token, n)) CopyToken(t.label, sizeof t.label, token, n);
-  if (NextListingToken(p, end, token, n)) CopyToken(t.mnemonic, sizeof t.mnemonic, token, n);
-  if (NextListingToken(p, end, token, n)) CopyToken(t.operand, sizeof t.operand, token, n);
+  for (int i = 0; i < count; ++i) {
+    int b = labelled ? i : i + 1;
+    CopyBounded(buffers[b], sizes[b], tokens[i].start, tokens[i].length);
+  }
 }
 
 // The offset text of a line: from its last '$' up to the line's last character,
@@ -38,10 +44,18 @@ void GetOffsetText(const char* line, size_t length, char* offsetText) {
   size_t last = length - 1;  // the cut-off character
   for (size_t i = last; i-- > 0;) {
     if (line[i] == '$') {
-      CopyToken(offsetText, 40, line + i, last - i);
+      CopyBounded(offsetText, 40, line + i, last - i);
       return;
     }
   }
+}
+
+// The stack step: an operand with a comma after its first character is cut there,
+// as later lines see it, and gives the larger figure through "(A5)" of its parts.
+int32_t CutOperand(char* operand, uint32_t& stack) {
+  int32_t k = OperandStack(operand, std::strlen(operand), "(A5)", stack);
+  if (k > 0) operand[k] = '\0';
+  return k;
 }
 
 }  // namespace
@@ -73,53 +87,58 @@ void GetOffset68k(char* line, char* offsetText) {
   line[n - 1] = '\0';
 }
 
-int32_t GetStack68k(const char* text) { return GetStackThrough(text, "(A5)"); }
+int32_t GetStack68k(const char* text) {
+  if (text == nullptr) return 0;
+  return GetStackThrough(text, std::strlen(text), "(A5)");
+}
 
 int32_t ReadFuncsAdis(FILE* file) {
-  LineReader lines(file);
-  const char* line;
-  size_t length;
+  ListingText text;
+  if (!text.Load(file, 1)) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "tamberlisk: not enough memory to read the listing\n");
+    return 0;
+  }
+  PaddedLine line;
 
-  P.numFuncs = 0;
-  P.numCalls = 0;
+  int64_t functions = 0;
+  int64_t calls = 0;
   {
     Tokens68k t;
-    bool inFunction = false;
-    while (lines.Next(line, length)) {
-      if (length <= kShortLine) continue;
-      ReadTokens(t, line, length);
-      if (IsFunc68k(line)) {
-        ++P.numFuncs;
-        inFunction = true;
+    LineCursor lines(text, 0, text.size());
+    while (lines.Next(line)) {
+      if (line.size() <= kShortLine) continue;
+      ReadTokens(t, line);
+      if (IsFunc68k(line.data())) {
+        ++functions;
         if (debug) std::printf("FUNC: %s \n", t.label);
       }
       if (IsCall68k(t.mnemonic, t.operand)) {
-        if (inFunction) ++P.numCalls;
+        if (functions > 0) ++calls;
         if (debug) std::printf("CALL to %s \n", t.operand);
       }
       uint32_t unused;
-      GetOperandStack(t.operand, GetStack68k, unused);
+      CutOperand(t.operand, unused);
     }
   }
-
+  if (SetListingCounts(functions, calls) == 0) return 0;
   if (AllocFuncs() == 0) return 0;
 
-  lines.Rewind();
   Tokens68k t;
   char offsetText[40] = "";
   FuncEntry* current = nullptr;
-  while (lines.Next(line, length)) {
-    if (length <= kShortLine) continue;
-    ReadTokens(t, line, length);
-    GetOffsetText(line, length, offsetText);
+  LineCursor lines(text, 0, text.size());
+  while (lines.Next(line)) {
+    if (line.size() <= kShortLine) continue;
+    ReadTokens(t, line);
+    GetOffsetText(line.data(), line.size(), offsetText);
     if (debug) std::printf("%s | %s | %s | %s\n", t.label, t.mnemonic, t.operand, offsetText);
-    if (IsFunc68k(line) && P.numFuncs < P.capFuncs - 1) current = AddFunc(offsetText, t.label);
+    if (IsFunc68k(line.data()) && P.numFuncs < P.capFuncs - 1) current = AddFunc(offsetText, t.label);
     if (IsCall68k(t.mnemonic, t.operand) && current != nullptr && P.numCalls < P.capCalls) {
       AddCall(offsetText, t.operand, current);
     }
     uint32_t stack;
-    if (GetOperandStack(t.operand, GetStack68k, stack) && current != nullptr &&
-        stack > static_cast<uint32_t>(current->stack)) {
+    if (CutOperand(t.operand, stack) > 0 && current != nullptr && stack > static_cast<uint32_t>(current->stack)) {
       current->stack = static_cast<int32_t>(stack);
     }
   }

@@ -1,59 +1,172 @@
 // The reader of PowerPC listings in the form GNU objdump -d prints, and its text tests.
+//
+// Both passes run over ranges of the listing cut at piece boundaries, one range per
+// task: the counting pass counts each range's function and symbol lines, prefix sums
+// give every range its first function and call entry, and the fill pass writes each
+// range straight into its place in the tables. What a range cannot know from its own
+// lines is settled in order after the fill pass: the stack figures its lines before
+// its first function line give the function before it, the symbol token that its
+// early symbol lines take over from earlier lines, and the last offset token.
 #include <cstring>
+#include <vector>
 
 #include "analysis/funcs.h"
 #include "analysis/line_reader.h"
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
+#include "analysis/text_field.h"
+#include "analysis/work_pool.h"
 
 namespace {
 
-// A function line: its second token begins with '<'.
-bool IsFuncLine(const char* line, size_t length) {
-  const char* p = line;
-  const char* end = line + length;
-  const char* token;
-  size_t n;
-  if (!NextListingToken(p, end, token, n)) return false;
-  if (!NextListingToken(p, end, token, n)) return false;
-  return token[0] == '<';
+// objdump's own header line "PATH:     file format NAME" (whatever PATH holds).
+bool IsFileFormatLine(PaddedLine line) {
+  static constexpr char kFormat[] = ":     file format ";
+  constexpr size_t kFormatLength = sizeof kFormat - 1;
+  size_t end = line.size();
+  while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r')) --end;
+  size_t name = end;
+  while (name > 0 && !IsListingSpace(static_cast<unsigned char>(line[name - 1]))) --name;
+  return name < end && name >= kFormatLength && std::memcmp(line.data() + name - kFormatLength, kFormat, kFormatLength) == 0;
 }
 
-// A symbol line: the character just before the line end is '>'.
-bool IsCallLine(const char* line, size_t length) { return length >= 2 && line[length - 2] == '>'; }
-
-// The token buffers of the second pass; a buffer whose token a line lacks keeps
-// what an earlier line left in it. The operand is examined straight from its line:
-// a kept operand never counts again, since the stack step has already cut it at
-// its comma (or found its comma in first place, which is never examined).
-struct ObjdumpTokens {
-  char offset[40] = "";
-  // The whole token (names are cut later); all zeros at first, and a token's NUL
-  // leaves the bytes of longer earlier tokens behind it, as a C buffer would.
-  char symbol[LineReader::kLineLimit + 1] = {};
+// One line as both passes judge it: the first `most` tokens (8 give every token the
+// fill pass reads), whether it is a function line (its second token begins with
+// '<', objdump's header line excepted) and whether it is a symbol line (the
+// character just before its end is '>').
+struct ObjdumpLine {
+  TokenSpan tokens[8];
+  int count;
+  bool functionLine;
+  bool symbolLine;
 };
 
-// The stack figure of an operand token (kept to 39 characters): the larger of the
-// displacements through "(r1)" in its parts before and after its first comma, when
-// that comma is not in first place. Returns false when the operand is not examined.
-bool OperandStack(const char* operand, size_t length, uint32_t& largest) {
-  if (length > 39) length = 39;
-  const char* comma = static_cast<const char*>(std::memchr(operand, ',', length));
-  if (comma == nullptr || comma == operand) return false;
-  auto halfStack = [](const char* half, size_t n) -> uint32_t {
-    if (n > 39) n = 39;
-    for (size_t i = 0; i + 4 <= n; ++i) {
-      if (half[i] == '(' && half[i + 1] == 'r' && half[i + 2] == '1' && half[i + 3] == ')') {
-        return static_cast<uint32_t>(GetDisplacement(half, i));
+ObjdumpLine ReadObjdumpLine(PaddedLine line, int most) {
+  ObjdumpLine l;
+  l.count = SplitListingTokens(line, l.tokens, most);
+  l.functionLine = l.count >= 2 && l.tokens[1].start[0] == '<' && !IsFileFormatLine(line);
+  l.symbolLine = line.size() >= 2 && line[line.size() - 2] == '>';
+  return l;
+}
+
+// The symbol token buffer: the whole token (names are cut later), and a token's NUL
+// leaves the bytes of longer earlier tokens behind it, as a C buffer would.
+using SymbolToken = char[LineCursor::kLineLimit + 1];
+
+// A symbol line's target name: "<setup+0x8c>" names setup. Every '>' and '+' of
+// the token becomes a NUL (in the buffer, for later lines too) and the name starts
+// after the first character; it is cut to 255 characters.
+void TakeTargetName(SymbolToken& symbol, char (&target)[256]) {
+  size_t n = std::strlen(symbol);
+  for (size_t i = 0; i < n; ++i) {
+    if (symbol[i] == '>' || symbol[i] == '+') symbol[i] = '\0';
+  }
+  CopyBounded(target, symbol + 1);
+}
+
+// The counting pass's result for one range.
+struct RangeCount {
+  int64_t functions = 0;
+  int64_t leadingCalls = 0;  // symbol lines before the range's first function line
+  int64_t calls = 0;         // symbol lines after it
+};
+
+// The fill pass's result for one range, beyond the entries it wrote.
+struct RangeFill {
+  int64_t firstFunc = 0;  // the range's first function entry
+  int64_t firstCall = 0;  // the range's first call entry
+  int64_t endCall = 0;    // one past its last call entry
+  bool leadingStackSeen = false;
+  uint32_t leadingStack = 0;          // of the function before the range
+  std::vector<int32_t> staleSymbol;   // entries whose line took over an earlier symbol token
+  bool symbolSet = false;             // a line of the range filled the symbol token,
+  SymbolToken symbol = {};            // which then stands as here after its last line
+  bool offsetSet = false;
+  char offset[40] = "";
+};
+
+RangeCount CountRange(const ListingText& text, size_t begin, size_t end) {
+  RangeCount count;
+  LineCursor lines(text, begin, end);
+  PaddedLine line;
+  while (lines.Next(line)) {
+    ObjdumpLine l = ReadObjdumpLine(line, 2);
+    if (l.symbolLine) ++(count.functions > 0 ? count.calls : count.leadingCalls);
+    if (l.functionLine) ++count.functions;
+  }
+  return count;
+}
+
+// The second pass over one range; `first` tells that no line comes before it, so
+// that the token buffers start empty as known values.
+void FillRange(const ListingText& text, size_t begin, size_t end, bool first, RangeFill& fill) {
+  char offset[40] = "";
+  SymbolToken symbol = {};
+  bool symbolKnown = first;
+  bool offsetKnown = first;
+  int64_t nextFunc = fill.firstFunc;
+  int64_t nextCall = fill.firstCall;
+  FuncEntry* current = fill.firstFunc > 0 ? &P.funcs[fill.firstFunc - 1] : nullptr;
+  bool leading = true;  // before the range's first function line
+
+  LineCursor lines(text, begin, end);
+  PaddedLine line;
+  while (lines.Next(line)) {
+    // Tokens: a function line fills the offset and symbol tokens; any other line
+    // the offset, four discarded byte tokens, the mnemonic, the operand and the
+    // symbol. The operand is examined straight from its line: a kept operand never
+    // counts again, since the stack step has already cut it at its comma (or found
+    // its comma in first place, which is never examined).
+    const ObjdumpLine l = ReadObjdumpLine(line, 8);
+    if (l.count >= 1) {
+      CopyBounded(offset, sizeof offset, l.tokens[0].start, l.tokens[0].length);
+      offsetKnown = true;
+    }
+    if (l.functionLine || l.count >= 8) {
+      const TokenSpan& token = l.tokens[l.functionLine ? 1 : 7];
+      CopyBounded(symbol, sizeof symbol, token.start, token.length);
+      symbolKnown = true;
+    }
+
+    if (l.symbolLine) {
+      char target[256] = "";
+      if (symbolKnown) {
+        TakeTargetName(symbol, target);
+      } else if (current != nullptr) {
+        fill.staleSymbol.push_back(static_cast<int32_t>(nextCall));  // named after the join
+      }
+      for (char* c = offset; *c != '\0'; ++c) {
+        if (*c == ':') *c = ' ';
+      }
+      if (current != nullptr && nextCall < fill.endCall) {
+        PutCall(static_cast<int32_t>(nextCall++), offset, target, current);
       }
     }
-    return 0;
-  };
-  size_t k = static_cast<size_t>(comma - operand);
-  uint32_t a = halfStack(operand, k);
-  uint32_t b = halfStack(comma + 1, length - k - 1);
-  largest = a > b ? a : b;
-  return true;
+
+    if (l.functionLine) {
+      // "<main>:" names main: drop the '<' and the closing ">:".
+      size_t n = std::strlen(symbol);
+      char name[256];
+      CopyBounded(name, sizeof name, symbol + 1, n >= 3 ? n - 3 : 0);
+      current = PutFunc(static_cast<int32_t>(nextFunc++), offset, name);
+      leading = false;
+    } else if (l.count >= 7 && current != nullptr) {
+      uint32_t stack;
+      size_t length = l.tokens[6].length < 39 ? l.tokens[6].length : 39;  // the operand buffer's 39
+      if (OperandStack(l.tokens[6].start, length, "(r1)", stack) >= 0) {
+        if (leading) {
+          fill.leadingStackSeen = true;
+          if (stack > fill.leadingStack) fill.leadingStack = stack;
+        } else if (stack > static_cast<uint32_t>(current->stack)) {
+          current->stack = static_cast<int32_t>(stack);
+        }
+      }
+    }
+  }
+  fill.symbolSet = symbolKnown;
+  if (symbolKnown) std::memcpy(fill.symbol, symbol, sizeof symbol);
+  fill.offsetSet = offsetKnown;
+  if (offsetKnown) std::memcpy(fill.offset, offset, sizeof offset);
 }
 
 }  // namespace
@@ -66,77 +179,65 @@ int32_t ContainChar(const char* text, char ch) {
   return -1;
 }
 
-int32_t IsFuncPPC(const char* line) { return IsFuncLine(line, std::strlen(line)) ? 1 : 0; }
+int32_t IsFuncPPC(const char* line) { return ReadObjdumpLine(PaddedText(line).line(), 2).functionLine ? 1 : 0; }
 
-int32_t IsCallPPC(const char* line) { return IsCallLine(line, std::strlen(line)) ? 1 : 0; }
+int32_t IsCallPPC(const char* line) { return ReadObjdumpLine(PaddedText(line).line(), 2).symbolLine ? 1 : 0; }
 
-int32_t GetStackPPC(const char* text) { return GetStackThrough(text, "(r1)"); }
+int32_t GetStackPPC(const char* text) {
+  if (text == nullptr) return 0;
+  return GetStackThrough(text, std::strlen(text), "(r1)");
+}
 
 int32_t ReadFuncsObjdump(FILE* file) {
-  LineReader lines(file);
-  const char* line;
-  size_t length;
-
-  P.numFuncs = 0;
-  P.numCalls = 0;
-  bool inFunction = false;
-  while (lines.Next(line, length)) {
-    if (IsCallLine(line, length) && inFunction) ++P.numCalls;
-    if (IsFuncLine(line, length)) {
-      ++P.numFuncs;
-      inFunction = true;
-    }
+  const int threads = AnalysisThreads();
+  ListingText text;
+  if (!text.Load(file, threads)) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "tamberlisk: not enough memory to read the listing\n");
+    return 0;
   }
+  const std::vector<size_t> cuts = CutAtPieces(text, ListingRangeBytes(text.size(), threads));
+  const size_t ranges = cuts.size() - 1;
 
+  std::vector<RangeCount> counts(ranges);
+  RunParts(ranges, threads, [&](size_t r) { counts[r] = CountRange(text, cuts[r], cuts[r + 1]); });
+
+  // Symbol lines before the listing's first function line belong to no function
+  // and are dropped in both passes.
+  std::vector<RangeFill> fills(ranges);
+  int64_t functions = 0;
+  int64_t calls = 0;
+  for (size_t r = 0; r < ranges; ++r) {
+    fills[r].firstFunc = functions;
+    fills[r].firstCall = calls;
+    calls += counts[r].calls + (functions > 0 ? counts[r].leadingCalls : 0);
+    functions += counts[r].functions;
+    fills[r].endCall = calls;
+  }
+  if (SetListingCounts(functions, calls) == 0) return 0;
   if (AllocFuncs() == 0) return 0;
 
-  lines.Rewind();
-  ObjdumpTokens t;
-  FuncEntry* current = nullptr;
-  TokenSpan tokens[8];
-  while (lines.Next(line, length)) {
-    int count = SplitListingTokens(line, length, tokens, 8);
-    bool functionLine = count >= 2 && tokens[1].start[0] == '<';
-    // A function line fills the offset and symbol tokens; any other line the
-    // offset, four discarded byte tokens, the mnemonic, the operand and the symbol.
-    if (count >= 1) CopyToken(t.offset, sizeof t.offset, tokens[0].start, tokens[0].length);
-    if (functionLine) {
-      CopyToken(t.symbol, sizeof t.symbol, tokens[1].start, tokens[1].length);
-    } else if (count >= 8) {
-      CopyToken(t.symbol, sizeof t.symbol, tokens[7].start, tokens[7].length);
-    }
+  RunParts(ranges, threads, [&](size_t r) { FillRange(text, cuts[r], cuts[r + 1], r == 0, fills[r]); });
 
-    if (IsCallLine(line, length)) {
-      // "<setup+0x8c>" names setup: every '>' and '+' of the token becomes a NUL and
-      // the name starts after the '<'.
-      size_t n = std::strlen(t.symbol);
-      for (size_t i = 0; i < n; ++i) {
-        if (t.symbol[i] == '>' || t.symbol[i] == '+') t.symbol[i] = '\0';
-      }
-      const char* name = t.symbol + 1;
+  // In listing order: what each range took over from the ranges before it.
+  SymbolToken carried = {};
+  char offset[40] = "";
+  for (size_t r = 0; r < ranges; ++r) {
+    RangeFill& fill = fills[r];
+    if (fill.leadingStackSeen && fill.firstFunc > 0) {
+      FuncEntry& f = P.funcs[fill.firstFunc - 1];
+      if (fill.leadingStack > static_cast<uint32_t>(f.stack)) f.stack = static_cast<int32_t>(fill.leadingStack);
+    }
+    if (!fill.staleSymbol.empty()) {
       char target[256];
-      CopyToken(target, sizeof target, name, strnlen(name, sizeof target - 1));
-      for (char* c = t.offset; *c != '\0'; ++c) {
-        if (*c == ':') *c = ' ';
-      }
-      if (current != nullptr && P.numCalls < P.capCalls) AddCall(t.offset, target, current);
+      TakeTargetName(carried, target);
+      for (int32_t c : fill.staleSymbol) CopyBounded(P.calls[c].targetName, target);
     }
-
-    if (functionLine) {
-      // "<main>:" names main: drop the '<' and the closing ">:".
-      size_t n = std::strlen(t.symbol);
-      char name[256];
-      CopyToken(name, sizeof name, t.symbol + 1, n >= 3 ? n - 3 : 0);
-      if (P.numFuncs < P.capFuncs - 1) current = AddFunc(t.offset, name);
-    } else if (count >= 7) {
-      uint32_t stack;
-      if (OperandStack(tokens[6].start, tokens[6].length, stack) && current != nullptr &&
-          stack > static_cast<uint32_t>(current->stack)) {
-        current->stack = static_cast<int32_t>(stack);
-      }
-    }
+    if (fill.symbolSet) std::memcpy(carried, fill.symbol, sizeof carried);
+    if (fill.offsetSet) std::memcpy(offset, fill.offset, sizeof offset);
   }
-
-  EndFuncs(t.offset);
+  P.numFuncs = static_cast<int32_t>(functions);
+  P.numCalls = static_cast<int32_t>(calls);
+  EndFuncs(offset);
   return 1;
 }

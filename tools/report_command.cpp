@@ -58,9 +58,6 @@ int RunReportCommand(int argc, char** argv) {
   }
   if (listing == nullptr) return UsageError("no listing given", "");
 
-  // A large output buffer: the report of a big listing runs to millions of lines.
-  static char outputBuffer[1 << 20];
-  std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   // An executable is disassembled first, with the program's own launch. Only a
   // regular file is looked into: anything else goes to ReadASM, which refuses it.
   if (IsRegularHostFile(listing) && IsExecutableFile(listing)) {
@@ -71,10 +68,8 @@ int RunReportCommand(int argc, char** argv) {
       return 1;
     }
     listing = kListingPath;
-  } else if (use68k) {
-    listingReader = ReadFuncsAdis;
   }
-  int32_t ok = ReadASM(listing);
+  int32_t ok = ReadASMWith(listing, use68k ? ReadFuncsAdis : ReadFuncsObjdump);
   std::fflush(stdout);
   FreeFuncs();
   return ok == 1 ? 0 : 1;

@@ -151,11 +151,10 @@ TEST(AnalysisRun, ReadASMOpensRamVolumePaths) {
   ResetAnalysis();
 }
 
-TEST(AnalysisRun, TheReaderChoiceSelectsThe68kReader) {
+TEST(AnalysisRun, ReadFuncsWithReadsWithTheGivenReader) {
   ResetAnalysis();
-  listingReader = ReadFuncsAdis;
   FILE* file = OpenText("_main    JSR     _main" + std::string(30, ' ') + "$00001000\n");
-  std::string out = CaptureStdout([&] { ReadFuncs(file); });
+  std::string out = CaptureStdout([&] { ReadFuncsWith(file, ReadFuncsAdis); });
   std::fclose(file);
   EXPECT_NE(out.find("Function 0 $00001000 4096 _main 4 bytes called 0 call 0 branch 1 stack 0 (0)\n"),
             std::string::npos);

@@ -3,9 +3,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
+#include "analysis/work_pool.h"
 
 std::string CaptureStdout(const std::function<void()>& fn) {
   std::fflush(stdout);
@@ -40,17 +43,31 @@ FILE* OpenText(const std::string& text) {
 void ResetAnalysis() {
   FreeFuncs();
   P = FuncsState{};
-  listingReader = ReadFuncsObjdump;
 }
 
 int32_t AnalyseText(const std::string& text, int32_t (*reader)(FILE*), std::string* output) {
   ResetAnalysis();
-  listingReader = reader;
   FILE* file = OpenText(text);
   int32_t result = 0;
-  std::string printed = CaptureStdout([&] { result = ReadFuncs(file); });
+  std::string printed = CaptureStdout([&] { result = ReadFuncsWith(file, reader); });
   std::fclose(file);
-  listingReader = ReadFuncsObjdump;
   if (output != nullptr) *output = printed;
   return result;
+}
+
+AnalysisSplit::AnalysisSplit(int threads, size_t rangeBytes) {
+  const char* old = std::getenv("TAMBERLISK_THREADS");
+  wasSet_ = old != nullptr;
+  if (wasSet_) saved_ = old;
+  setenv("TAMBERLISK_THREADS", std::to_string(threads).c_str(), 1);
+  SetListingRangeBytesForTesting(rangeBytes);
+}
+
+AnalysisSplit::~AnalysisSplit() {
+  if (wasSet_) {
+    setenv("TAMBERLISK_THREADS", saved_.c_str(), 1);
+  } else {
+    unsetenv("TAMBERLISK_THREADS");
+  }
+  SetListingRangeBytesForTesting(0);
 }

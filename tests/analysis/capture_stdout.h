@@ -13,9 +13,24 @@ std::string CaptureStdout(const std::function<void()>& fn);
 // An open temporary file holding text (NUL bytes included), positioned at its start.
 FILE* OpenText(const std::string& text);
 
-// Releases P's tables and returns P and the reader choice to their start state.
+// Releases P's tables and returns P to its start state.
 void ResetAnalysis();
 
-// Resets, then runs ReadFuncs with `reader` on text; `output` receives the console
+// Resets, then runs ReadFuncsWith `reader` on text; `output` receives the console
 // text. Returns ReadFuncs' result. The tables stay in P for inspection.
 int32_t AnalyseText(const std::string& text, int32_t (*reader)(FILE*), std::string* output = nullptr);
+
+// For its lifetime, the analysis runs on `threads` threads (TAMBERLISK_THREADS) and
+// cuts listings into ranges of `rangeBytes` bytes (0: its own rule); the previous
+// setting comes back afterwards.
+class AnalysisSplit {
+ public:
+  AnalysisSplit(int threads, size_t rangeBytes);
+  ~AnalysisSplit();
+  AnalysisSplit(const AnalysisSplit&) = delete;
+  AnalysisSplit& operator=(const AnalysisSplit&) = delete;
+
+ private:
+  std::string saved_;
+  bool wasSet_;
+};

@@ -104,11 +104,9 @@ TEST_F(InputFileTest, AListingThatChangesWhileItIsReadIsNotAnalysed) {
     changedPath = (dir / "listing.asm").string();
     std::ofstream(changedPath) << kListing;
     ResetAnalysis();
-    listingReader = ReaderWhileFileChanges;
     changeDuringRead = c.change;
     int32_t result = 1;
-    const std::string out = CaptureStdout([&] { result = ReadASM(changedPath.c_str()); });
-    listingReader = ReadFuncsObjdump;
+    const std::string out = CaptureStdout([&] { result = ReadASMWith(changedPath.c_str(), ReaderWhileFileChanges); });
     EXPECT_EQ(result, 0);
     EXPECT_NE(out.find("ANALYZING CODE STRUCTURE, PLEASE WAIT ...\nListing changed while it was read !!\n"),
               std::string::npos)

@@ -1,6 +1,9 @@
-// The literal reference analysis: every step done the plain way, quadratic where
-// the description of the analysis is, so the indexed library can be checked
-// against it.
+// The literal reference analysis: both listing readers read with fgets and
+// std::string tokens, every call entry is resolved by a search of the whole
+// function table, every entry is merged by walking back over its caller's
+// entries, and the report is formatted with printf. It is quadratic where the
+// library uses indexes and sequential where the library runs on several threads,
+// so the library can be checked against it.
 #include "tests/analysis/literal_analysis.h"
 
 #include <cstdarg>
@@ -145,9 +148,19 @@ void EndRef(RefTables& t, const char* offsetText) {
   t.funcs.push_back(end);
 }
 
+// objdump's header line: ":     file format " and a name end the line.
+bool IsFileFormatLine(const char* line) {
+  std::string s(line);
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  size_t last = s.find_last_of(" \t\n\v\f\r");
+  const std::string format = ":     file format ";
+  if (last == std::string::npos || last + 1 == s.size()) return false;
+  return last + 1 >= format.size() && s.compare(last + 1 - format.size(), format.size(), format) == 0;
+}
+
 bool IsFuncLine(const char* line) {
   std::vector<std::string> tk = Tokens(line, 2);
-  return tk.size() == 2 && tk[1][0] == '<';
+  return tk.size() == 2 && tk[1][0] == '<' && !IsFileFormatLine(line);
 }
 
 bool IsCallLine(const char* line) {

@@ -60,6 +60,13 @@ std::string RandomObjdumpListing(std::mt19937& random, int lines) {
       case 8: text += "\t..." + end; break;
       case 9: text += Junk(random) + end; break;
       case 10: text += "Disassembly of section .text:" + end; break;
+      case 11: {  // objdump's header line, and lines that only look like it
+        static const char* const headers[] = {"My <x>/prog:     file format elf32-powerpc",
+                                              "a <b>:     file format elf32-powerpc",
+                                              "a <b>:    file format elf32-powerpc", "a <b>:     file format "};
+        text += headers[Pick(random, 4)] + end;
+        break;
+      }
       default:
         text += "  " + a + ":\t94 21 ff c0 \tstw     " + operands[Pick(random, 9)] + end;
         break;
@@ -73,7 +80,8 @@ std::string Random68kListing(std::mt19937& random, int lines) {
   static const char* const mnemonics[] = {"JSR", "BSR", "BNE", "TST.L", "CLR.W", "LEA", "PEA", "DC.L", "DCB.W",
                                           "clr.l", "MOVE.L", "RTS", "LINK"};
   static const char* const operands[] = {"_printf", "L5", "D0,-$8(A5)", "-$20(A5),D1", "D0,-16(A5)", "(A5),D0",
-                                         "8(A5,D0.W)", "_x,D0", "_vector(A4)", "#-$10", "A5,#-$10", ",_x"};
+                                         "8(A5,D0.W)", "_x,D0", "_vector(A4)", "#-$10", "A5,#-$10", ",_x",
+                                         ",-$28(A5)"};
   std::string text;
   unsigned address = 0x1000;
   for (int i = 0; i < lines; ++i) {
@@ -89,7 +97,7 @@ std::string Random68kListing(std::mt19937& random, int lines) {
     line += std::string(1 + Pick(random, 8), ' ');
     if (Pick(random, 10) != 0) line += mnemonics[Pick(random, 13)];
     line += "  ";
-    if (Pick(random, 6) != 0) line += Pick(random, 8) == 0 ? "_" + Name(random) : operands[Pick(random, 12)];
+    if (Pick(random, 6) != 0) line += Pick(random, 8) == 0 ? "_" + Name(random) : operands[Pick(random, 13)];
     if (Pick(random, 12) == 0) line = Junk(random);
     int pad = Pick(random, 8) == 0 ? Pick(random, 40) : 44;
     while (static_cast<int>(line.size()) < pad) line.push_back(' ');

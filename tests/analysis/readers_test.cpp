@@ -1,11 +1,14 @@
 // The two listing readers and their text tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "analysis/funcs.h"
+#include "analysis/line_reader.h"
 #include "analysis/readers.h"
 #include "tests/analysis/capture_stdout.h"
 
@@ -26,6 +29,59 @@ TEST(ObjdumpText, LineTests) {
   EXPECT_EQ(ContainChar("", ','), -1);
   EXPECT_EQ(ContainChar(nullptr, ','), -1);
   EXPECT_EQ(ContainChar("abc", ','), -1);
+}
+
+// Every cut is a boundary of the pieces a reader of the whole listing sees, and
+// one-byte ranges give every boundary, inside long lines and at a missing last
+// line end too.
+TEST(LineReader, CutsFallOnPieceBoundaries) {
+  const std::string texts[] = {
+      "ab\n" + std::string(2000, 'x') + "\n\ncd\n" + std::string(600, 'y'),
+      std::string(1100, '\n'),
+      std::string("a\0b\nc", 5) + std::string(511, 'z') + "\n",
+  };
+  for (const std::string& text : texts) {
+    FILE* file = OpenText(text);
+    ASSERT_NE(file, nullptr);
+    ListingText listing;
+    ASSERT_TRUE(listing.Load(file, 4));
+    std::fclose(file);
+    ASSERT_EQ(listing.size(), text.size());
+    std::vector<size_t> boundaries{0};
+    LineCursor lines(listing, 0, listing.size());
+    PaddedLine line;
+    size_t at = 0;
+    while (lines.Next(line)) {
+      // the piece's length stops at a NUL; its end is found from the next start
+      at = static_cast<size_t>(line.data() - listing.data());
+      if (at != boundaries.back()) boundaries.push_back(at);
+    }
+    boundaries.push_back(listing.size());
+    EXPECT_EQ(CutAtPieces(listing, 1), boundaries);
+    for (size_t bytes : {7u, 100u, 511u, 1000u}) {
+      for (size_t cut : CutAtPieces(listing, bytes)) {
+        EXPECT_TRUE(std::binary_search(boundaries.begin(), boundaries.end(), cut)) << cut << " of " << bytes;
+      }
+    }
+  }
+}
+
+// objdump's own header line names the file, whatever the path holds; every other
+// line whose second token begins with '<' stays a function line.
+TEST(ObjdumpText, TheFileFormatHeaderIsNoFunctionLine) {
+  const struct {
+    const char* line;
+    int32_t function;
+  } cases[] = {
+      {"My <x>/prog:     file format elf32-powerpc\n", 0},
+      {"/tmp/a <b> c/prog:     file format elf32-powerpc\r\n", 0},
+      {"a <b>:     file format elf32-powerpc", 0},
+      {"a <b>:    file format elf32-powerpc\n", 1},       // four blanks: not objdump's header
+      {"a <b>:     file format \n", 1},                   // no format name
+      {"a <b>:     file format elf32-powerpc x\n", 1},    // more after the name
+      {"a <b>     file format elf32-powerpc\n", 1},       // no colon
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsFuncPPC(c.line), c.function) << c.line;
 }
 
 TEST(ObjdumpText, StackDisplacements) {
@@ -165,6 +221,23 @@ TEST(Reader68k, BadInputHasADefinedResult) {
     ASSERT_EQ(AnalyseText(text, ReadFuncsAdis), 1);
     EXPECT_EQ(P.numFuncs + 1, P.capFuncs);
     EXPECT_EQ(P.numCalls, P.capCalls);
+  }
+  ResetAnalysis();
+}
+
+// A function's stack figure from its operands: the parts around the first comma;
+// an operand whose comma comes first is not examined.
+TEST(Reader68k, StackFiguresOfOperands) {
+  const struct {
+    const char* operand;
+    int32_t stack;
+  } cases[] = {{"D0,-$8(A5)", 8}, {"-$20(A5),D1", 32}, {",-$28(A5)", 0}, {"8(A5,D0.W)", 0}, {"A5,#-$10", 0}};
+  for (const auto& c : cases) {
+    std::string line = "_f      MOVE.L  " + std::string(c.operand);
+    line += std::string(44 - line.size(), ' ') + "$00001000\n";
+    ASSERT_EQ(AnalyseText(line, ReadFuncsAdis), 1);
+    ASSERT_EQ(P.numFuncs, 1);
+    EXPECT_EQ(P.funcs[0].stack, c.stack) << c.operand;
   }
   ResetAnalysis();
 }

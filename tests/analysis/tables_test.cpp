@@ -1,6 +1,7 @@
 // The tables, the number readers and the display-width helper.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -84,6 +85,38 @@ TEST(Tables, EmptyListingGivesOnlyTheEndMarker) {
   EXPECT_EQ(P.capFuncs, 1);
   EXPECT_EQ(P.numFuncs, 0);
   EXPECT_EQ(P.funcs[0].offset, 4);
+  ResetAnalysis();
+}
+
+// Counts beyond what the 32-bit tables hold are refused before anything is
+// allocated, with a message on standard error; the largest that fit are taken.
+TEST(Tables, CountsBeyondThirtyTwoBitsAreRefused) {
+  const struct {
+    int64_t functions;
+    int64_t calls;
+    int32_t fits;
+  } cases[] = {
+      {INT32_MAX - 1, INT32_MAX, 1},
+      {INT32_MAX, 0, 0},  // the end marker would need entry 2^31 - 1
+      {0, int64_t{INT32_MAX} + 1, 0},
+      {int64_t{1} << 40, 5, 0},
+  };
+  for (const auto& c : cases) {
+    ResetAnalysis();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SetListingCounts(c.functions, c.calls), c.fits) << c.functions << " " << c.calls;
+    std::string message = testing::internal::GetCapturedStderr();
+    if (c.fits) {
+      EXPECT_EQ(P.numFuncs, c.functions);
+      EXPECT_EQ(P.numCalls, c.calls);
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_NE(message.find("too large to analyse: " + std::to_string(c.functions) + " function lines"),
+                std::string::npos)
+          << message;
+      EXPECT_EQ(P.funcs, nullptr);
+    }
+  }
   ResetAnalysis();
 }
 

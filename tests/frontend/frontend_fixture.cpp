@@ -48,18 +48,15 @@ void FrontendTest::SetUp() {
 void FrontendTest::TearDown() {
   MyCloseWin();
   ReleaseTables();
-  listingReader = ReadFuncsObjdump;
   platform::ResetState();
 }
 
 void FrontendTest::LoadTables(const std::vector<FuncSpec>& funcs) {
   ReleaseTables();  // the tables are replaced
   fixtureFuncs = &funcs;
-  listingReader = ReadFixture;
   testing::internal::CaptureStdout();
-  const int32_t ok = ReadFuncs(nullptr);
+  const int32_t ok = ReadFuncsWith(nullptr, ReadFixture);
   testing::internal::GetCapturedStdout();
-  listingReader = ReadFuncsObjdump;
   fixtureFuncs = nullptr;
   ASSERT_EQ(ok, 1);
 }

@@ -59,9 +59,8 @@ void AnalyseFuzzInput(const uint8_t* data, size_t size, int32_t (*reader)(FILE*)
   FILE* file = OpenInput(data, size);
   if (file == nullptr) return;
   P = FuncsState{};
-  listingReader = reader;
   if (compare) EmptyOutput();
-  int32_t result = ReadFuncs(file);
+  int32_t result = ReadFuncsWith(file, reader);
   std::fclose(file);
   Check(result == 1);
   // The whole console text equals that of the straightforward implementation.
@@ -89,5 +88,4 @@ void AnalyseFuzzInput(const uint8_t* data, size_t size, int32_t (*reader)(FILE*)
   Check(called == calls && merged == calls);
   FreeFuncs();
   P = FuncsState{};
-  listingReader = ReadFuncsObjdump;
 }

@@ -1,0 +1,148 @@
+// A blocking pool of std::jthread workers, made on first use and kept for the run.
+#include "analysis/work_pool.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultMostThreads = 16;
+constexpr int kMostThreads = 64;
+
+// One job at a time: the caller publishes it, up to `wanted_` workers join it, and
+// every taker draws part numbers from `next_` until none are left. The caller
+// closes the job to late joiners before waiting for the active ones, so no worker
+// touches a job after RunParts has returned. One job at a time: RunParts is not
+// called from inside a part, nor from two threads at once.
+class WorkerPool {
+ public:
+  ~WorkerPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    workers_.clear();  // joins
+  }
+
+  void Run(size_t parts, int threads, const std::function<void(size_t)>& part) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (static_cast<int>(workers_.size()) < threads - 1) {
+      workers_.emplace_back([this, seen = generation_] { Work(seen); });
+    }
+    job_ = &part;
+    parts_ = parts;
+    next_.store(0, std::memory_order_relaxed);
+    error_ = nullptr;
+    wanted_ = threads - 1;
+    joined_ = 0;
+    ++generation_;
+    lock.unlock();
+    wake_.notify_all();
+
+    Drain();
+
+    lock.lock();
+    wanted_ = joined_;  // no late joiners
+    done_.wait(lock, [this] { return active_ == 0; });
+    job_ = nullptr;
+    std::exception_ptr error = error_;
+    lock.unlock();
+    if (error) std::rethrow_exception(error);
+  }
+
+ private:
+  // `seen`: the last job generation this worker need not join.
+  void Work(uint64_t seen) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || (generation_ != seen && joined_ < wanted_); });
+      if (stop_) return;
+      seen = generation_;
+      ++joined_;
+      ++active_;
+      lock.unlock();
+      Drain();
+      lock.lock();
+      if (--active_ == 0) done_.notify_all();
+    }
+  }
+
+  // Takes parts until none are left.
+  void Drain() {
+    for (;;) {
+      size_t i = next_.fetch_add(1, std::memory_order_relaxed);
+      if (i >= parts_) return;
+      try {
+        (*job_)(i);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!error_) error_ = std::current_exception();
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  const std::function<void(size_t)>* job_ = nullptr;
+  size_t parts_ = 0;  // written under the mutex before the job is published
+  std::atomic<size_t> next_{0};
+  std::exception_ptr error_;
+  int wanted_ = 0;
+  int joined_ = 0;
+  int active_ = 0;
+  uint64_t generation_ = 0;
+  bool stop_ = false;
+  std::vector<std::jthread> workers_;
+};
+
+WorkerPool& Pool() {
+  static WorkerPool pool;
+  return pool;
+}
+
+}  // namespace
+
+int AnalysisThreads() {
+  if (const char* text = std::getenv("TAMBERLISK_THREADS")) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && n >= 1 && n <= kMostThreads) return static_cast<int>(n);
+  }
+  long online = sysconf(_SC_NPROCESSORS_ONLN);
+  if (online < 1) return 1;
+  return online < kDefaultMostThreads ? static_cast<int>(online) : kDefaultMostThreads;
+}
+
+void RunParts(size_t parts, int threads, const std::function<void(size_t)>& part) {
+  if (threads > kMostThreads) threads = kMostThreads;
+  if (threads <= 1 || parts <= 1) {
+    for (size_t i = 0; i < parts; ++i) part(i);
+    return;
+  }
+  if (static_cast<size_t>(threads) > parts) threads = static_cast<int>(parts);
+  Pool().Run(parts, threads, part);
+}
+
+namespace {
+constexpr size_t kParallelFrom = 2 << 20;   // smaller listings are read on one thread
+constexpr size_t kSmallestRange = 256 << 10;
+size_t forcedRangeBytes = 0;
+}  // namespace
+
+size_t ListingRangeBytes(size_t listingBytes, int threads) {
+  if (forcedRangeBytes != 0) return forcedRangeBytes;
+  if (threads <= 1 || listingBytes < kParallelFrom) return listingBytes > 0 ? listingBytes : 1;
+  size_t bytes = listingBytes / (4 * static_cast<size_t>(threads));
+  return bytes > kSmallestRange ? bytes : kSmallestRange;
+}
+
+void SetListingRangeBytesForTesting(size_t bytes) { forcedRangeBytes = bytes; }

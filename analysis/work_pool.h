@@ -1,0 +1,27 @@
+// The analysis's worker threads: a small pool whose idle threads sleep on a
+// condition variable, and the thread count the analysis runs with.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Threads the analysis runs with: TAMBERLISK_THREADS when it holds a number from 1
+// to 64, otherwise the online CPUs, at most 16. 1 keeps all the work on the
+// calling thread.
+int AnalysisThreads();
+
+// Runs part(i) for every i in [0, parts) on up to `threads` threads, the calling one
+// among them, and returns when every part has finished. Parts are handed out in
+// order of i, one at a time, to whichever thread is free. With one thread or one
+// part everything runs on the calling thread, in order, and no thread is started.
+// An exception thrown by a part is passed on to the caller after the others end.
+void RunParts(size_t parts, int threads, const std::function<void(size_t)>& part);
+
+// Bytes per listing range for the readers' passes: the whole listing as one range
+// when one thread runs or the listing is small (one thread is then faster), else
+// about a quarter of each thread's share, so that uneven ranges even out.
+size_t ListingRangeBytes(size_t listingBytes, int threads);
+
+// For tests: ranges of `bytes` bytes whatever the listing and the thread count
+// (0 restores the rule above), so that cuts fall at every kind of line.
+void SetListingRangeBytesForTesting(size_t bytes);
