@@ -40,9 +40,9 @@ TEST(Replay, EveryStoredListingRunsWholeFromItsFile) {
     SCOPED_TRACE(path.string());
     const bool is68k = path.extension() == ".68k";
     ResetAnalysis();
-    listingReader = is68k ? ReadFuncsAdis : ReadFuncsObjdump;
     int32_t result = 0;
-    const std::string printed = CaptureStdout([&] { result = ReadASM(path.c_str()); });
+    const std::string printed =
+        CaptureStdout([&] { result = ReadASMWith(path.c_str(), is68k ? ReadFuncsAdis : ReadFuncsObjdump); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(P.numFuncs + 1, P.capFuncs);
     EXPECT_EQ(P.numCalls, P.capCalls);
