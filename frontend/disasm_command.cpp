@@ -2,12 +2,93 @@
 // and the report command.
 #include "frontend/disasm_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "analysis/funcs.h"
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/volume.h"
+
+namespace {
+
+// The ELF header fields looked at (32-bit layout).
+constexpr std::size_t kElfHeaderSize = 52;
+constexpr unsigned char kElfClass32 = 1;
+constexpr unsigned char kElfLittleEndian = 1;
+constexpr unsigned kMachinePowerPc = 20;
+
+platform::FileLock listingLock;
+
+enum class FileStart {
+  Unread,      // cannot be opened as a regular file
+  Elf,         // an ELF header, truncated or of another machine or class
+  PowerPcElf,  // the whole header of a 32-bit PowerPC ELF
+  Other,       // no ELF file
+};
+
+// How the file at `path` begins, from up to a whole ELF header's worth of it.
+FileStart ReadFileStart(const char* path) {
+  std::string hostPath, error;
+  if (!platform::ResolveVolumePath(path, hostPath, error)) return FileStart::Unread;
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FileStart::Unread;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return FileStart::Unread;
+  }
+  unsigned char head[kElfHeaderSize];
+  std::size_t got = 0;
+  ssize_t n;
+  while (got < kElfHeaderSize && (n = read(fd, head + got, kElfHeaderSize - got)) > 0) got += static_cast<std::size_t>(n);
+  close(fd);
+  if (got < 4 || std::memcmp(head, "\x7f" "ELF", 4) != 0) return FileStart::Other;
+  if (got < kElfHeaderSize || head[4] != kElfClass32) return FileStart::Elf;
+  // e_machine, 16 bits at offset 18 in the file's byte order.
+  const unsigned machine = head[5] == kElfLittleEndian ? head[18] | (head[19] << 8) : (head[18] << 8) | head[19];
+  return machine == kMachinePowerPc ? FileStart::PowerPcElf : FileStart::Elf;
+}
+
+// Takes the listing's lock, saying so when another run has it; 0 after a line
+// saying why when it cannot be taken.
+int32_t LockListing() {
+  std::string error;
+  platform::LockOutcome outcome = platform::TakeFileLock(kListingLockPath, false, listingLock, error);
+  if (outcome == platform::LockOutcome::Busy) {
+    std::printf("Waiting for another run to finish with %s ...\n", kListingPath);
+    std::fflush(stdout);
+    outcome = platform::TakeFileLock(kListingLockPath, true, listingLock, error);
+  }
+  if (outcome == platform::LockOutcome::Taken) return 1;
+  std::printf("%s\n", error.c_str());
+  return 0;
+}
+
+// The one line for a command that could not be run or whose output was lost.
+void PrintCommandError() {
+  const platform::CommandError& e = platform::LastCommandError();
+  switch (e.failure) {
+    case platform::CommandFailure::VolumeRefused:
+      std::printf("%s\n", e.message.c_str());
+      break;
+    case platform::CommandFailure::OutputNotWritten:
+      std::printf("Cant write %s (%s) !!\n", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
+      break;
+    default:
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s\n", e.message.c_str());
+      std::printf("Cant run objdump !!\n");
+      break;
+  }
+}
+
+}  // namespace
 
 int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path) {
   std::string line = "objdump -d \"";
@@ -36,6 +117,12 @@ int32_t RunDisasm(const char* path) {
     std::printf("Path too long !!\n");
     return 0;
   }
+  // Any other file is left to objdump, which says what it makes of it.
+  if (ReadFileStart(path) == FileStart::Elf) {
+    std::printf("Not a PowerPC executable !!\n");
+    return 0;
+  }
+  if (!LockListing()) return 0;
   if (debug) std::printf("SystemTags <%s>\n", command);
   std::printf("DISASSEMBLING, PLEASE WAIT ...\n");
   // objdump's own messages share the console with ours: keep the order.
@@ -46,23 +133,17 @@ int32_t RunDisasm(const char* path) {
                                        NP_CloseError, TRUE,
                                        TAG_DONE);
   if (status == -1) {
-    std::printf("Cant run objdump !!\n");
-    return 0;
-  }
-  if (status != 0) {
+    PrintCommandError();
+  } else if (status != 0) {
     std::printf("Cant disassemble, objdump failed !!\n");
-    return 0;
   }
-  return 1;
+  if (status != 0) ReleaseListing();
+  return status == 0 ? 1 : 0;
 }
 
-int32_t IsExecutableFile(const char* path) {
-  std::string hostPath, error;
-  if (!platform::ResolveVolumePath(path, hostPath, error)) return 0;
-  std::FILE* file = std::fopen(hostPath.c_str(), "rb");
-  if (!file) return 0;
-  unsigned char magic[4] = {};
-  const std::size_t got = std::fread(magic, 1, sizeof magic, file);
-  std::fclose(file);
-  return got == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+void ReleaseListing() { platform::ReleaseFileLock(listingLock); }
+
+int32_t IsElfFile(const char* path) {
+  const FileStart start = ReadFileStart(path);
+  return start == FileStart::Elf || start == FileStart::PowerPcElf ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // The disassembler's command line and its run: objdump -d on one executable, its
-// standard output redirected into the listing file. Shared by the program's
-// launch and the report command, so both disassemble alike.
+// standard output redirected into the listing file. Its own small library
+// (tamberlisk_launch), shared by the program's launch and the report command, so
+// both disassemble alike.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,9 @@
 
 // Where the listing goes; the analysis reads it back from there.
 constexpr char kListingPath[] = "RAM:dump.asm";
+// The lock a run holds on the listing from before the disassembler starts until
+// the analysis has read it, so that two runs never share it.
+constexpr char kListingLockPath[] = "RAM:dump.lock";
 // Size of a chosen-path buffer: any path up to the host's path limit fits.
 constexpr std::size_t kPathSize = 4096;
 // Size of the command-line buffer: fits any path shorter than kPathSize, even
@@ -18,14 +22,27 @@ constexpr std::size_t kCommandSize = 2 * kPathSize + 64;
 // quoting: enclosed in double quotes, with '*' put before every '"' and every '*'
 // it holds, so it reaches objdump as one unchanged argument; a path beginning
 // with '-' gets "./" in front, so objdump never takes it for an option. Returns 1, or 0
-// (dst then holds the empty text) when the line does not fit dstSize.
+// (dst then holds the empty text, nothing written past dstSize) when the line
+// and its terminating NUL do not fit dstSize.
 int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path);
 
-// Prints "DISASSEMBLING, PLEASE WAIT ...", runs the command line for `path` in a
+// Disassembles `path` into the listing file. Refuses an ELF file that is no
+// 32-bit PowerPC one, or whose header is cut short ("Not a PowerPC executable
+// !!"); then takes the listing's
+// lock, waiting for another run that holds it after printing one line that says
+// so; prints "DISASSEMBLING, PLEASE WAIT ...", runs the command line in a
 // process named "Disassembling:" and waits for it. Returns 1 when objdump ended
-// well; otherwise prints one line that says what failed and returns 0.
+// well and the listing was written whole: the lock is then held until
+// ReleaseListing. Otherwise prints one line that says what failed (the RAM
+// directory refused, the listing not written, objdump not run or failed), holds
+// no lock and returns 0.
 int32_t RunDisasm(const char* path);
 
+// Gives up the listing's lock once the analysis has read the listing; nothing
+// when it is not held.
+void ReleaseListing();
+
 // 1 when the file at `path` (a volume name such as "RAM:" resolved) begins with
-// an ELF header, so that it is an executable to disassemble rather than a listing.
-int32_t IsExecutableFile(const char* path);
+// the ELF magic bytes, so that it is an executable to disassemble rather than a
+// listing. Never blocks on a FIFO or device.
+int32_t IsElfFile(const char* path);

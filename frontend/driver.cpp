@@ -121,7 +121,10 @@ int32_t AmigaGui() {
     MyCloseWin();
     return launch == DisasmOutcome::Cancelled ? 1 : 0;
   }
-  if (!ReadASM(P.fileName)) {
+  const int32_t read = ReadASM(P.fileName);
+  // The listing has been read: another run may make its own now.
+  ReleaseListing();
+  if (!read) {
     MyCloseWin();
     return 0;
   }

@@ -129,8 +129,8 @@ constexpr int32_t kFileTooLong = -1;   // chosen path longer than dstSize - 1: d
 // drawer and file name joined into dst (a '/' between them unless the drawer is
 // empty or ends in ':'). Reports one of the outcomes above.
 int32_t OSFileRequester(char* dst, std::size_t dstSize, CONST_STRPTR title);
-// The joining step of OSFileRequester: drawer, a '/' unless the drawer is empty
-// or ends in ':', then the file name. kFileChosen, or kFileTooLong (dst unchanged).
+// The joining step of OSFileRequester: drawer, a '/' unless the drawer is empty,
+// ends in ':' or is the root directory "/", then the file name. kFileChosen, or kFileTooLong (dst unchanged).
 int32_t JoinDrawerFile(char* dst, std::size_t dstSize, const char* drawer, const char* file);
 
 // Outcome of DoDisasm.

@@ -9,7 +9,9 @@
 
 int32_t JoinDrawerFile(char* dst, std::size_t dstSize, const char* drawer, const char* file) {
   std::string path = drawer ? drawer : "";
-  if (!path.empty() && path.back() != ':') path += '/';
+  // The host's root directory "/" already ends in its separator, as a volume
+  // name ends in ':'.
+  if (!path.empty() && path.back() != ':' && path != "/") path += '/';
   path += file ? file : "";
   if (path.size() >= dstSize) return kFileTooLong;
   path.copy(dst, path.size());

@@ -4,13 +4,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -18,138 +15,173 @@
 
 #include "platform/command_line.h"
 #include "platform/display.h"
+#include "platform/host_command.h"
+#include "platform/objdump_parts.h"
 #include "platform/input.h"
+#include "platform/output_write.h"
 #include "platform/volume.h"
 
-extern char** environ;
+using platform::CommandError;
+using platform::CommandFailure;
 
 namespace {
 
 constexpr int kMillisecondsPerTick = 20;
+constexpr std::size_t kCopyBlock = 1 << 16;
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+CommandError lastError;
+
+LONG Fail(CommandFailure failure, const std::string& message, int error = 0) {
+  lastError = CommandError{failure, error, message};
+  return -1;
 }
 
-// The directories searched for a command: PATH, or without it the system's
-// default path, which is also where posix_spawnp looks then.
-std::string SearchPath() {
-  if (const char* path = std::getenv("PATH")) return path;
-  std::string dirs(confstr(_CS_PATH, nullptr, 0), '\0');
-  if (!dirs.empty()) confstr(_CS_PATH, dirs.data(), dirs.size());
-  if (!dirs.empty()) dirs.pop_back();  // the terminating NUL
-  return dirs;
-}
-
-// The first executable of this name in a directory of the search path, or empty.
-std::string FindOnPath(const std::string& name) {
-  std::string dirs = SearchPath();
-  if (dirs.empty()) return {};
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    if (IsExecutableFile(candidate)) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
-// The host program for a command name: objdump is the PowerPC-capable one
-// where it is installed; every other name is looked up on PATH as it is.
-std::string HostProgram(const std::string& command) {
-  if (command == "objdump") {
-    std::string powerpc = FindOnPath("powerpc-linux-gnu-objdump");
-    if (!powerpc.empty()) return powerpc;
-  }
-  return command;
-}
-
-// Opens a redirection file; -1 after a message when it cannot be opened.
-int OpenRedirection(const std::string& name, int flags) {
-  std::string hostPath, error;
-  if (!platform::ResolveVolumePath(name.c_str(), hostPath, error)) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
-    return -1;
-  }
-  int fd = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) std::fprintf(stderr, "cannot open %s: %s\n", name.c_str(), std::strerror(errno));
+// Opens a redirection file; -1 (the failure recorded) when it cannot be opened.
+int OpenRedirection(const std::string& name, int flags, std::string& hostPath) {
+  std::string error;
+  const int fd = platform::OpenVolumeFile(name.c_str(), flags, hostPath, error);
+  if (fd < 0) Fail(platform::IsVolumeRefusal(error) ? CommandFailure::VolumeRefused : CommandFailure::CannotStart, error);
   return fd;
 }
 
-// Runs the parsed command and waits for it; -1 when it cannot be started.
-LONG Run(const platform::CommandLine& line) {
+// objdump reads the files it is given itself, so its operands on a volume
+// become host paths; false (the failure recorded) when one cannot be resolved.
+bool ResolveOperands(std::vector<std::string>& words) {
+  if (words[0] != "objdump") return true;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (words[i].empty() || words[i][0] == '-') continue;
+    std::string hostPath, error;
+    if (!platform::ResolveVolumePath(words[i].c_str(), hostPath, error)) {
+      Fail(platform::IsVolumeRefusal(error) ? CommandFailure::VolumeRefused : CommandFailure::CannotStart, error);
+      return false;
+    }
+    words[i] = hostPath;
+  }
+  return true;
+}
+
+// Records that the output to `name` was not written whole and removes what of
+// it was written, unless it was appended to a file that held more before.
+LONG OutputLost(const std::string& name, const std::string& hostPath, bool append, int error) {
+  if (!append) unlink(hostPath.c_str());
+  return Fail(CommandFailure::OutputNotWritten, "cannot write " + name + ": " + std::strerror(error), error);
+}
+
+// Copies what the command writes into the pipe to the file, to the pipe's end;
+// false with the error number when a read or write fails.
+bool CopyOutput(int from, int to, int& error) {
+  std::vector<char> block(kCopyBlock);
+  for (;;) {
+    const ssize_t n = read(from, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      return false;
+    }
+    if (n == 0) return true;
+    if (!platform::WriteOutput(to, block.data(), static_cast<std::size_t>(n), error)) return false;
+  }
+}
+
+bool IsPlainDisassembly(const platform::CommandLine& line) {
+  return line.words.size() == 3 && line.words[0] == "objdump" && line.words[1] == "-d" && line.input.empty() &&
+         !line.output.empty() && !line.append;
+}
+
+// Runs the parsed command and waits for it; -1 (the failure recorded) when it
+// cannot be started or its output not written.
+LONG Run(platform::CommandLine& line) {
+  if (!ResolveOperands(line.words)) return -1;
   int inFd = -1, outFd = -1;
-  if (!line.input.empty() && (inFd = OpenRedirection(line.input, O_RDONLY)) < 0) return -1;
+  std::string inPath, outPath;
+  if (!line.input.empty() && (inFd = OpenRedirection(line.input, O_RDONLY, inPath)) < 0) return -1;
   if (!line.output.empty()) {
-    outFd = OpenRedirection(line.output, O_WRONLY | O_CREAT | (line.append ? O_APPEND : O_TRUNC));
+    outFd = OpenRedirection(line.output, O_WRONLY | O_CREAT | (line.append ? O_APPEND : O_TRUNC), outPath);
     if (outFd < 0) {
       if (inFd >= 0) close(inFd);
       return -1;
     }
   }
 
+  int error = 0;
+  if (IsPlainDisassembly(line)) {
+    switch (platform::DisassembleInParts(line.words[2], outFd, platform::DefaultPartsPlan(), error)) {
+      case platform::PartsOutcome::Written:
+        if (!platform::FinishOutput(outFd, error)) return OutputLost(line.output, outPath, false, error);
+        return 0;
+      case platform::PartsOutcome::WriteFailed:
+        close(outFd);
+        return OutputLost(line.output, outPath, false, error);
+      case platform::PartsOutcome::NotSplit:
+        break;  // one objdump makes it
+    }
+  }
+
+  int pipeFds[2] = {-1, -1};
+  if (outFd >= 0 && pipe2(pipeFds, O_CLOEXEC) != 0) {
+    const int err = errno;
+    close(outFd);
+    if (inFd >= 0) close(inFd);
+    return Fail(CommandFailure::CannotStart, std::string("cannot make a pipe: ") + std::strerror(err), err);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (inFd >= 0) posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
-  if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+  if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   // The command gets the three standard streams and nothing else of this
   // process: no descriptor opened without close-on-exec (by us or by a library)
   // leaks into it.
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
-  std::string program = HostProgram(line.words[0]);
-  std::vector<char*> argv;
-  for (const std::string& w : line.words) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(nullptr);
-
   // What this program printed so far comes before the command's output.
   std::cout.flush();
   std::fflush(nullptr);
   pid_t pid = 0;
-  int err = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int err = platform::SpawnCommand(line.words, &actions, pid);
   posix_spawn_file_actions_destroy(&actions);
   if (inFd >= 0) close(inFd);
-  if (outFd >= 0) close(outFd);
+  if (pipeFds[1] >= 0) close(pipeFds[1]);
   if (err != 0) {
-    if (err == ENOENT) {
-      std::fprintf(stderr, "%s: unknown command\n", line.words[0].c_str());
-    } else {
-      std::fprintf(stderr, "%s: cannot run: %s\n", line.words[0].c_str(), std::strerror(err));
-    }
-    return -1;
+    if (outFd >= 0) close(outFd);
+    if (pipeFds[0] >= 0) close(pipeFds[0]);
+    return Fail(CommandFailure::CannotStart,
+                line.words[0] + (err == ENOENT ? ": unknown command" : std::string(": cannot run: ") + std::strerror(err)),
+                err);
   }
 
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  bool written = true;
+  if (outFd >= 0) {
+    written = CopyOutput(pipeFds[0], outFd, error);
+    // A command still writing after a failed write ends on a broken pipe.
+    close(pipeFds[0]);
+    int finishError = 0;
+    if (!platform::FinishOutput(outFd, finishError) && written) {
+      written = false;
+      error = finishError;
+    }
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + WTERMSIG(status);  // ended by a signal
+  const int status = platform::WaitCommand(pid);
+  if (!written) return OutputLost(line.output, outPath, line.append, error);
+  return status;
 }
 
 }  // namespace
 
+namespace platform {
+
+const CommandError& LastCommandError() { return lastError; }
+
+}  // namespace platform
+
 LONG DOSIFace::SystemTagList(CONST_STRPTR command, const TagItem*) {
   // NP_Name, NP_CloseError and SYS_Asynch change nothing here: the command
   // always runs synchronously in a process of its own.
-  if (command == nullptr) {
-    std::fprintf(stderr, "no command line\n");
-    return -1;
-  }
+  lastError = CommandError{};
+  if (command == nullptr) return Fail(CommandFailure::CannotStart, "no command line");
   platform::CommandLine line;
   std::string error;
-  if (!platform::ParseCommandLine(command, line, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return -1;
-  }
-  if (line.words.empty()) {
-    std::fprintf(stderr, "no command in command line\n");
-    return -1;
-  }
+  if (!platform::ParseCommandLine(command, line, error)) return Fail(CommandFailure::CannotStart, error);
+  if (line.words.empty()) return Fail(CommandFailure::CannotStart, "no command in command line");
   LONG result = Run(line);
   platform::TakeInputThatArrivedWhileBlocked();
   return result;

@@ -1,6 +1,8 @@
 // Running a command line and pausing.
 #pragma once
 
+#include <string>
+
 #include "platform/exec.h"
 
 // Tags (values of this layer's own).
@@ -12,8 +14,18 @@ constexpr Tag SYS_Asynch = DOS_TagBase + 3;
 struct DOSIFace : Interface {
   // Runs a command line in the shell's syntax (words, double-quoted words with
   // '*' escapes, >file, >>file and <file redirections) and waits for it to end.
-  // Returns the command's exit status, or -1 when it could not be started (a
-  // short message then goes to standard error). Never runs a shell.
+  // Returns the command's exit status, or -1 when it could not be started or
+  // its output could not be written whole; platform::LastCommandError() then
+  // says why. Never runs a shell; prints nothing of its own.
+  //
+  // The command's standard output reaches a >file through this process, every
+  // write checked: when it cannot all be written (a full disk) the file is
+  // removed. A file on RAM: is never opened through a symbolic link, and >file
+  // there replaces what stood under the name with a fresh file. The command
+  // objdump is the PowerPC objdump where one is installed; an operand of it on
+  // a volume (RAM:prog) is given as its host path, and `objdump -d FILE >out`
+  // of a large PowerPC executable runs as several objdump processes whose
+  // joined output is exactly the listing of one.
   LONG SystemTagList(CONST_STRPTR command, const TagItem* tags);
   template <class... Args>
   LONG SystemTags(CONST_STRPTR command, Args... tags) {
@@ -26,3 +38,23 @@ struct DOSIFace : Interface {
 
 // Provided by the start-up code before main runs.
 extern DOSIFace* IDOS;
+
+namespace platform {
+
+enum class CommandFailure {
+  None,              // the command ran (whatever its exit status)
+  CannotStart,       // no command, a bad command line, a program that cannot run, a redirection that cannot be opened
+  VolumeRefused,     // the RAM directory cannot be used
+  OutputNotWritten,  // the output could not be written whole: the file was removed
+};
+
+struct CommandError {
+  CommandFailure failure = CommandFailure::None;
+  int error = 0;        // the error number, where there is one (ENOSPC: the disk is full)
+  std::string message;  // one line saying what failed, without a line end
+};
+
+// Why the last SystemTagList returned -1; None after one that ran a command.
+const CommandError& LastCommandError();
+
+}  // namespace platform

@@ -12,6 +12,7 @@ enum class FaultPoint {
   OpenWindow,
   CreateGadget,
   AllocAslRequest,
+  WriteOutput,      // a write of a command's output into its redirection file (fails as on a full disk)
 };
 
 // True when the operation at `point` is to fail now.

@@ -18,6 +18,8 @@ struct Faults {
   bool aslRequest = false;
   unsigned long gadgetCalls = 0;           // CreateGadgetA calls since the last reset
   std::set<unsigned long> failingGadgets;  // numbers of the calls that fail
+  unsigned long outputWrites = 0;          // writes of command output since the last reset
+  std::set<unsigned long> failingWrites;   // numbers of the writes that fail
 };
 
 Faults faults;
@@ -29,6 +31,7 @@ bool Armed(FaultPoint point, const char* name) {
     case FaultPoint::OpenWindow: return faults.window;
     case FaultPoint::CreateGadget: return faults.failingGadgets.erase(++faults.gadgetCalls) != 0;
     case FaultPoint::AllocAslRequest: return faults.aslRequest;
+    case FaultPoint::WriteOutput: return faults.failingWrites.erase(++faults.outputWrites) != 0;
   }
   return false;
 }
@@ -56,6 +59,9 @@ Held HeldResources() {
 void FailLibrary(const std::string& name) { Arm().libraries.insert(name); }
 void FailInterface(const std::string& libName) { Arm().interfaces.insert(libName); }
 void FailWindow() { Arm().window = true; }
+void FailOutputWrite(int nth) {
+  if (nth >= 1) Arm().failingWrites.insert(faults.outputWrites + static_cast<unsigned long>(nth));
+}
 void FailGadget(int nth) {
   if (nth >= 1) Arm().failingGadgets.insert(faults.gadgetCalls + static_cast<unsigned long>(nth));
 }

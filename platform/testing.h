@@ -28,6 +28,7 @@ void FailInterface(const std::string& libName);   // GetInterface on that librar
 void FailWindow();                                // OpenWindowTagList fails
 void FailGadget(int nth);                         // the nth CreateGadgetA from now (1-based) fails
 void FailAslRequest();                            // AllocAslRequest fails
+void FailOutputWrite(int nth);                    // the nth write of command output from now (1-based) fails: disk full
 void ResetFaults();
 
 // Back to the state before the program ran: every window, gadget, visual

@@ -2,6 +2,7 @@
 // on a memory-backed file system.
 #include "platform/volume.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ namespace platform {
 namespace {
 
 constexpr const char kRamVolume[] = "RAM:";
+constexpr const char kRefused[] = " refused: ";
 
 // $XDG_RUNTIME_DIR/tamberlisk-ram when set, else /dev/shm/tamberlisk-ram-UID.
 std::string RamDirectory() {
@@ -22,32 +24,40 @@ std::string RamDirectory() {
   return "/dev/shm/tamberlisk-ram-" + std::to_string(getuid());
 }
 
-// Makes the directory if needed and accepts it only when it is a real directory
-// (not a symbolic link) owned by this user and closed to everyone else.
-bool EnsurePrivateDirectory(const std::string& dir, std::string& error) {
+std::string Refusal(const std::string& dir, const char* why) { return kRamVolume + (" " + dir) + kRefused + why; }
+
+// Why the directory that `st` describes cannot hold our files, or null when it can.
+const char* RefusalReason(const struct stat& st) {
+  if (!S_ISDIR(st.st_mode)) return "not a directory";
+  if (st.st_uid != getuid()) return "owned by another user";
+  if ((st.st_mode & 077) != 0) return "open to other users";
+  return nullptr;
+}
+
+// Makes the directory if needed, and opens it without following a symbolic link,
+// accepting it only when it is a directory of this user closed to everyone else.
+// A directory that was ever open to others is refused, not tightened: files
+// may have been planted in it meanwhile.
+int OpenPrivateDirectory(const std::string& dir, std::string& error) {
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = "cannot create " + dir + ": " + std::strerror(errno);
-    return false;
+    error = std::string(kRamVolume) + " " + dir + " cannot be made: " + std::strerror(errno);
+    return -1;
+  }
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    error = Refusal(dir, errno == ENOTDIR || errno == ELOOP ? "not a directory" : std::strerror(errno));
+    return -1;
   }
   struct stat st {};
-  if (lstat(dir.c_str(), &st) != 0) {
-    error = "cannot examine " + dir + ": " + std::strerror(errno);
-    return false;
+  const char* why = fstat(fd, &st) != 0 ? std::strerror(errno) : RefusalReason(st);
+  // Made under a umask that took the owner's own rights away: give them back.
+  if (why == nullptr && (st.st_mode & 0700) != 0700 && fchmod(fd, 0700) != 0) why = std::strerror(errno);
+  if (why != nullptr) {
+    error = Refusal(dir, why);
+    close(fd);
+    return -1;
   }
-  if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
-    error = dir + " is not a directory";
-    return false;
-  }
-  if (st.st_uid != getuid()) {
-    error = dir + " belongs to another user";
-    return false;
-  }
-  // Exactly 0700: closed to others, and usable by us whatever umask it was made under.
-  if ((st.st_mode & 07777) != 0700 && chmod(dir.c_str(), 0700) != 0) {
-    error = dir + " is open to other users";
-    return false;
-  }
-  return true;
+  return fd;
 }
 
 // True when a component of the name is "..", which would lead out of the volume.
@@ -62,6 +72,18 @@ bool LeavesVolume(const char* name) {
   return false;
 }
 
+bool IsRamPath(const char* path) { return std::strncmp(path, kRamVolume, sizeof kRamVolume - 1) == 0; }
+
+// The RAM directory, open, for the name `path` names in it; -1 with a message.
+int OpenRamDirectory(const char* path, std::string& dir, std::string& error) {
+  if (LeavesVolume(path + sizeof kRamVolume - 1)) {
+    error = std::string(path) + " leads out of RAM:";
+    return -1;
+  }
+  dir = RamDirectory();
+  return OpenPrivateDirectory(dir, error);
+}
+
 }  // namespace
 
 bool ResolveVolumePath(const char* path, std::string& hostPath, std::string& error) {
@@ -69,19 +91,54 @@ bool ResolveVolumePath(const char* path, std::string& hostPath, std::string& err
     error = "no path";
     return false;
   }
-  if (std::strncmp(path, kRamVolume, sizeof kRamVolume - 1) != 0) {
+  if (!IsRamPath(path)) {
     hostPath = path;
     return true;
   }
-  const char* name = path + sizeof kRamVolume - 1;
-  if (LeavesVolume(name)) {
-    error = std::string(path) + " leads out of RAM:";
-    return false;
-  }
-  std::string dir = RamDirectory();
-  if (!EnsurePrivateDirectory(dir, error)) return false;
-  hostPath = dir + "/" + name;
+  std::string dir;
+  const int fd = OpenRamDirectory(path, dir, error);
+  if (fd < 0) return false;
+  close(fd);
+  hostPath = dir + "/" + (path + sizeof kRamVolume - 1);
   return true;
+}
+
+int OpenVolumeFile(const char* path, int flags, std::string& hostPath, std::string& error) {
+  if (path == nullptr) {
+    error = "no path";
+    return -1;
+  }
+  if (!IsRamPath(path)) {
+    hostPath = path;
+    const int fd = open(path, flags | O_CLOEXEC, 0666);
+    if (fd < 0) error = "cannot open " + hostPath + ": " + std::strerror(errno);
+    return fd;
+  }
+  std::string dir;
+  const int dirFd = OpenRamDirectory(path, dir, error);
+  if (dirFd < 0) return -1;
+  const char* name = path + sizeof kRamVolume - 1;
+  hostPath = dir + "/" + name;
+  int fd = -1;
+  if ((flags & O_TRUNC) != 0 && (flags & O_CREAT) != 0) {
+    // Whatever stands under the name (an old listing, a link, another user's
+    // hard link) is taken away, and a file of our own takes its place.
+    if (unlinkat(dirFd, name, 0) != 0 && errno != ENOENT) {
+      error = "cannot replace " + std::string(path) + ": " + std::strerror(errno);
+      close(dirFd);
+      return -1;
+    }
+    fd = openat(dirFd, name, (flags & ~O_TRUNC) | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } else {
+    fd = openat(dirFd, name, flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+  }
+  if (fd < 0) error = "cannot open " + std::string(path) + ": " + std::strerror(errno);
+  close(dirFd);
+  return fd;
+}
+
+bool IsVolumeRefusal(const std::string& error) {
+  return error.rfind(std::string(kRamVolume) + " ", 0) == 0;
 }
 
 }  // namespace platform

@@ -8,8 +8,21 @@ namespace platform {
 
 // The host path for `path`: "RAM:name" becomes name inside the RAM directory
 // (created on first use, mode 0700). Returns false, with a message in `error`, when
-// the RAM directory cannot be made or is not a private directory of this user, or
-// when the name has a ".." component, which would lead out of the directory.
+// the RAM directory cannot be made or is refused: not a real directory, owned by
+// another user, or open to other users ("RAM: DIR refused: open to other users");
+// or when the name has a ".." component, which would lead out of the directory.
 bool ResolveVolumePath(const char* path, std::string& hostPath, std::string& error);
+
+// Opens `path` (a volume name resolved) with the open(2) `flags`, close-on-exec,
+// creating with mode 0666 less the umask. A file on RAM: is opened through the
+// checked directory and never through a symbolic link, and O_TRUNC there gives
+// a fresh file in place of whatever stood under the name. Returns the
+// descriptor, with the host path in `hostPath`, or -1 with a message in `error`.
+int OpenVolumeFile(const char* path, int flags, std::string& hostPath, std::string& error);
+
+// True when a message of ResolveVolumePath or OpenVolumeFile says that the RAM
+// directory itself cannot be used, rather than a file in it: such messages
+// begin with "RAM: " and the directory's host path.
+bool IsVolumeRefusal(const std::string& error);
 
 }  // namespace platform

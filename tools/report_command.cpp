@@ -60,7 +60,7 @@ int RunReportCommand(int argc, char** argv) {
 
   // An executable is disassembled first, with the program's own launch. Only a
   // regular file is looked into: anything else goes to ReadASM, which refuses it.
-  if (IsRegularHostFile(listing) && IsExecutableFile(listing)) {
+  if (IsRegularHostFile(listing) && IsElfFile(listing)) {
     // objdump's listing of an executable is always in the PowerPC form.
     if (use68k) return UsageError("--68k reads 68k listings, not executables: ", listing);
     if (!RunDisasm(listing)) {
@@ -70,6 +70,8 @@ int RunReportCommand(int argc, char** argv) {
     listing = kListingPath;
   }
   int32_t ok = ReadASMWith(listing, use68k ? ReadFuncsAdis : ReadFuncsObjdump);
+  // The listing has been read: another run may make its own now.
+  ReleaseListing();
   std::fflush(stdout);
   FreeFuncs();
   return ok == 1 ? 0 : 1;

@@ -65,6 +65,11 @@ class LaunchTest : public FrontendTest {
     return args;
   }
   fs::path RamListing() const { return dir / "run" / "tamberlisk-ram" / "dump.asm"; }
+  // The RAM directory as a run makes it: private to this user.
+  void MakeRamDirectory() const {
+    fs::create_directories(RamListing().parent_path());
+    fs::permissions(RamListing().parent_path(), fs::perms::owner_all);
+  }
   // DoDisasm with the window open, its console output in `console`.
   DisasmOutcome Launch() {
     EXPECT_EQ(MyOpenWin("Tamberlisk", 800, 600), 1);
@@ -137,7 +142,7 @@ TEST(BuildDisasmCommandTest, QuotesThePathAsOneWord) {
 TEST_F(LaunchTest, APathWithBlanksQuotesAndAsterisksReachesObjdumpUnchanged) {
   const std::string path = (dir / "my files" / "a \"quoted\" *name* $(x);`y`").string();
   std::ofstream(listing) << "listing text\n";
-  fs::create_directories(RamListing().parent_path());
+  MakeRamDirectory();
   std::ofstream(RamListing()) << "an older, longer listing left by an earlier run\n";
   display->AnswerFileRequest(path);
   EXPECT_EQ(Launch(), DisasmOutcome::Done);
@@ -165,7 +170,7 @@ TEST_F(LaunchTest, EachFailureEndsWithOneLineAndCancelRunsNothing) {
        }, DisasmOutcome::Failed, "DISASSEMBLING, PLEASE WAIT ...\nCant disassemble, objdump failed !!\n", true},
       {"no objdump", [](LaunchTest& t) {
          setenv("PATH", (t.dir / "run").c_str(), 1);
-         t.display->AnswerFileRequest("/bin/true");
+         t.display->AnswerFileRequest("/not/an/executable");
        }, DisasmOutcome::Failed, "DISASSEMBLING, PLEASE WAIT ...\nCant run objdump !!\n", false},
       {"path too long", [](LaunchTest& t) { t.display->AnswerFileRequest("/" + std::string(kPathSize, 'a')); },
        DisasmOutcome::Failed, "Path too long !!\n", false},
@@ -184,7 +189,7 @@ TEST_F(LaunchTest, EachFailureEndsWithOneLineAndCancelRunsNothing) {
 }
 
 TEST_F(LaunchTest, ACancelledRunEndsCleanlyWithoutAnalysingAnOldListing) {
-  fs::create_directories(RamListing().parent_path());
+  MakeRamDirectory();
   std::ofstream(RamListing()) << "00100000 <old>:\n";
   display->CancelFileRequest();
   EXPECT_EQ(Run(), 0);

@@ -1,6 +1,6 @@
 // Running command lines: arguments arrive unchanged whatever they hold, no
 // shell ever runs, redirections land where their paths say (RAM: included),
-// and a command that cannot run fails with a message.
+// and a command that cannot run fails with a message for the caller.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -148,7 +148,7 @@ TEST_F(SystemTagsTest, CommandsThatCannotRunFailWithAMessage) {
   std::ofstream(notExecutable) << "text";
   struct Case {
     std::string line;
-    std::string message;  // part of what standard error shows
+    std::string message;  // part of the message handed to the caller
   } cases[] = {
       {"tamberlisk-no-such-command arg", "tamberlisk-no-such-command"},
       {Quote(dir + "/missing/prog") + " arg", "missing/prog"},
@@ -163,14 +163,18 @@ TEST_F(SystemTagsTest, CommandsThatCannotRunFailWithAMessage) {
     SCOPED_TRACE(c.line);
     ::testing::internal::CaptureStderr();
     LONG result = Run(c.line);
-    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // the caller decides what to print
     EXPECT_EQ(result, -1);
-    EXPECT_NE(err.find(c.message), std::string::npos) << err;
-    EXPECT_LT(err.size(), 200u);
+    const platform::CommandError& e = platform::LastCommandError();
+    EXPECT_EQ(e.failure, platform::CommandFailure::CannotStart);
+    EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
+    EXPECT_LT(e.message.size(), 200u);
   }
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(IDOS->SystemTagList(nullptr, nullptr), -1);
-  EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
+  EXPECT_FALSE(platform::LastCommandError().message.empty());
+  // A command that runs clears the last failure.
+  ASSERT_EQ(Run(kRecorder + " >" + Quote(dir + "/o")), 0);
+  EXPECT_EQ(platform::LastCommandError().failure, platform::CommandFailure::None);
 }
 
 TEST_F(SystemTagsTest, ScriptWithoutInterpreterLineIsNotHandedToAShell) {
@@ -178,9 +182,8 @@ TEST_F(SystemTagsTest, ScriptWithoutInterpreterLineIsNotHandedToAShell) {
   std::string script = dir + "/no-interpreter";
   std::ofstream(script) << "touch " << pwned << "\n";
   fs::permissions(script, fs::perms::owner_all);
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(Run(Quote(script)), -1);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("no-interpreter"), std::string::npos);
+  EXPECT_NE(platform::LastCommandError().message.find("no-interpreter"), std::string::npos);
   EXPECT_FALSE(fs::exists(pwned));
 }
 

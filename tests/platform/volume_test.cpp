@@ -1,12 +1,14 @@
 // The RAM: volume: where its directory lies, the rules it must meet before a
 // file is put there, and names that would lead out of it. Other paths pass.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "platform/volume.h"
@@ -15,6 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::IsVolumeRefusal;
+using platform::OpenVolumeFile;
 
 class VolumeTest : public ::testing::Test {
  protected:
@@ -49,12 +53,8 @@ TEST_F(VolumeTest, RamNamesAFileInAPrivateDirectoryMadeOnFirstUse) {
   ASSERT_TRUE(ok) << error;
   EXPECT_EQ(host, ram + "/dump.asm");
   EXPECT_EQ(Mode(ram), 0700u);
-
-  // A directory left open to others is closed again.
-  ASSERT_EQ(chmod(ram.c_str(), 0755), 0);
   ASSERT_TRUE(Resolve("RAM:sub/x", host, error)) << error;
   EXPECT_EQ(host, ram + "/sub/x");
-  EXPECT_EQ(Mode(ram), 0700u);
 }
 
 TEST_F(VolumeTest, WithoutARuntimeDirectoryRamLiesInSharedMemory) {
@@ -74,29 +74,78 @@ TEST_F(VolumeTest, WithoutARuntimeDirectoryRamLiesInSharedMemory) {
   }
 }
 
-TEST_F(VolumeTest, RefusedUnlessARealDirectoryOfThisUser) {
-  std::string host, error;
+TEST_F(VolumeTest, RefusedUnlessARealPrivateDirectoryOfThisUser) {
   std::string elsewhere = dir + "/elsewhere";
   fs::create_directory(elsewhere);
   fs::permissions(elsewhere, fs::perms::owner_all);
-
-  fs::create_directory_symlink(elsewhere, ram);  // a link, even to a good directory
-  EXPECT_FALSE(Resolve("RAM:dump.asm", host, error));
-  EXPECT_NE(error.find("not a directory"), std::string::npos) << error;
-  fs::remove(ram);
-
-  std::ofstream(ram) << "a file";
-  EXPECT_FALSE(Resolve("RAM:dump.asm", host, error));
-  EXPECT_NE(error.find("not a directory"), std::string::npos) << error;
-  fs::remove(ram);
-
-  fs::create_directory(ram);
-  fs::permissions(ram, fs::perms::owner_all);
-  if (chown(ram.c_str(), getuid() + 1, static_cast<gid_t>(-1)) != 0) {
-    GTEST_SKIP() << "cannot give a directory to another user here";
+  struct Case {
+    const char* what;
+    bool (*make)(const std::string& ram, const std::string& elsewhere);  // false: cannot be made here
+    const char* reason;
+  } cases[] = {
+      {"a link, even to a good directory",
+       [](const std::string& r, const std::string& e) { return symlink(e.c_str(), r.c_str()) == 0; },
+       "not a directory"},
+      {"a file", [](const std::string& r, const std::string&) { return bool(std::ofstream(r) << "a file"); },
+       "not a directory"},
+      // Others could have planted files while it was open: refused, not tightened.
+      {"open to the group", [](const std::string& r, const std::string&) { return mkdir(r.c_str(), 0770) == 0 && chmod(r.c_str(), 0770) == 0; },
+       "open to other users"},
+      {"open to everyone", [](const std::string& r, const std::string&) { return mkdir(r.c_str(), 0700) == 0 && chmod(r.c_str(), 0703) == 0; },
+       "open to other users"},
+      {"another user's", [](const std::string& r, const std::string&) {
+         return mkdir(r.c_str(), 0700) == 0 && chown(r.c_str(), getuid() + 1, static_cast<gid_t>(-1)) == 0;
+       }, "owned by another user"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    fs::remove_all(ram, ignored);
+    if (!c.make(ram, elsewhere)) {
+      std::cout << "skipped, cannot be made here: " << c.what << "\n";
+      continue;
+    }
+    struct stat before {};
+    ASSERT_EQ(lstat(ram.c_str(), &before), 0);
+    std::string host, error;
+    EXPECT_FALSE(Resolve("RAM:dump.asm", host, error));
+    EXPECT_EQ(error, "RAM: " + ram + " refused: " + c.reason);
+    EXPECT_TRUE(IsVolumeRefusal(error));
+    std::string opened;
+    EXPECT_EQ(OpenVolumeFile("RAM:dump.asm", O_WRONLY | O_CREAT | O_TRUNC, opened, error), -1);
+    EXPECT_EQ(error, "RAM: " + ram + " refused: " + c.reason);
+    EXPECT_EQ(Mode(ram), before.st_mode & 07777);  // left as it was
+    EXPECT_FALSE(fs::exists(elsewhere + "/dump.asm"));
   }
-  EXPECT_FALSE(Resolve("RAM:dump.asm", host, error));
-  EXPECT_NE(error.find("another user"), std::string::npos) << error;
+}
+
+TEST_F(VolumeTest, FilesOnRamAreNeverReachedThroughALink) {
+  std::string host, error;
+  ASSERT_TRUE(Resolve("RAM:", host, error)) << error;
+  const std::string target = dir + "/precious";
+  std::ofstream(target) << "the user's own file";
+  ASSERT_EQ(symlink(target.c_str(), (ram + "/dump.asm").c_str()), 0);
+  const int flags[] = {O_RDONLY, O_WRONLY | O_CREAT | O_APPEND};
+  for (int f : flags) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(OpenVolumeFile("RAM:dump.asm", f, host, error), -1);
+    EXPECT_NE(error.find("RAM:dump.asm"), std::string::npos) << error;
+    EXPECT_FALSE(IsVolumeRefusal(error));
+  }
+  // Writing anew replaces the link (or a stale listing) with a fresh file of our own.
+  const int fd = OpenVolumeFile("RAM:dump.asm", O_WRONLY | O_CREAT | O_TRUNC, host, error);
+  ASSERT_GE(fd, 0) << error;
+  ASSERT_EQ(write(fd, "new", 3), 3);
+  close(fd);
+  EXPECT_EQ(host, ram + "/dump.asm");
+  EXPECT_FALSE(fs::is_symlink(host));
+  std::ifstream in(target);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "the user's own file");
+  std::ifstream fresh(host);
+  std::getline(fresh, text);
+  EXPECT_EQ(text, "new");
 }
 
 TEST_F(VolumeTest, NamesLeadingOutOfRamAreRefused) {

@@ -1,0 +1,23 @@
+// Starting host programs for command lines: the name "objdump" stands for the
+// PowerPC objdump where one is installed, else the plain one on PATH.
+#pragma once
+
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Starts `words` (the command name, then its arguments, each passed unchanged;
+// never through a shell) with posix_spawnp and the given file actions. A
+// command named objdump runs powerpc-linux-gnu-objdump, or objdump when that is
+// not found. Returns 0 with `pid` set, or the error number.
+int SpawnCommand(const std::vector<std::string>& words, const posix_spawn_file_actions_t* actions, pid_t& pid);
+
+// Waits for a started command: its exit status, 128 + the signal number when a
+// signal ended it, or -1 when it cannot be waited for.
+int WaitCommand(pid_t pid);
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+// The listing in parts: objdump processes over address ranges, their output in
+// memory files, checked against the layout one run prints, then joined.
+#include "platform/objdump_parts.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/elf_cut_points.h"
+#include "platform/host_command.h"
+#include "platform/output_write.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxParts = 64;
+constexpr int kDefaultMaxParts = 16;
+// Below this much code one objdump is about as fast as several.
+constexpr uint64_t kMinCodeBytes = 256 * 1024;
+
+// The objdump versions whose --start-address/--stop-address listings are known
+// to join into the listing of one run: GNU objdump 2.38 to 2.45.
+bool IsKnownVersion(std::string_view text) {
+  const std::size_t end = text.find('\n');
+  std::string_view line = text.substr(0, end);
+  if (end == std::string_view::npos || line.rfind("GNU objdump ", 0) != 0) return false;
+  const std::size_t space = line.rfind(' ');
+  int major = 0, minor = 0;
+  if (std::sscanf(std::string(line.substr(space + 1)).c_str(), "%d.%d", &major, &minor) != 2) return false;
+  return major == 2 && minor >= 38 && minor <= 45;
+}
+
+// One objdump process and the memory files its streams go to.
+struct Process {
+  pid_t pid = -1;
+  int out = -1;
+  int err = -1;
+  int status = -1;
+  std::string_view text;  // its output, once mapped
+  ~Process() {
+    if (!text.empty()) munmap(const_cast<char*>(text.data()), text.size());
+    if (out >= 0) close(out);
+    if (err >= 0) close(err);
+  }
+};
+
+bool Start(Process& p, const std::vector<std::string>& words) {
+  p.out = memfd_create("objdump-part", MFD_CLOEXEC);
+  p.err = memfd_create("objdump-part-messages", MFD_CLOEXEC);
+  if (p.out < 0 || p.err < 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, p.out, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, p.err, STDERR_FILENO);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  const int error = SpawnCommand(words, &actions, p.pid);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) p.pid = -1;
+  return error == 0;
+}
+
+// Waits for the process; true when it ended well, printed no message, and its
+// output could be mapped.
+bool Finish(Process& p) {
+  if (p.pid < 0) return false;
+  p.status = WaitCommand(p.pid);
+  p.pid = -1;
+  if (p.status != 0 || lseek(p.err, 0, SEEK_END) != 0) return false;
+  const off_t size = lseek(p.out, 0, SEEK_END);
+  if (size <= 0) return false;
+  void* map = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, p.out, 0);
+  if (map == MAP_FAILED) return false;
+  p.text = std::string_view(static_cast<const char*>(map), static_cast<std::size_t>(size));
+  return true;
+}
+
+std::string Hex(uint64_t value, int width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*llx", width, static_cast<unsigned long long>(value));
+  return text;
+}
+
+// The cut points for `parts` parts of about equal code.
+std::vector<CutPoint> ChooseCuts(const CutPoints& all, int parts) {
+  std::vector<CutPoint> cuts;
+  std::size_t next = 0;
+  for (int i = 1; i < parts; ++i) {
+    const uint64_t target = all.codeBytes * static_cast<uint64_t>(i) / static_cast<uint64_t>(parts);
+    while (next < all.points.size() && all.points[next].codeBefore < target) ++next;
+    if (next == all.points.size()) break;
+    cuts.push_back(all.points[next++]);
+  }
+  return cuts;
+}
+
+// The lines every part begins with: the file's name and format, two empty lines.
+// Empty when the first part does not begin with the layout this join knows.
+std::string FileHeader(std::string_view first, const std::string& path) {
+  const std::string start = "\n" + path + ":     file format ";
+  if (first.rfind(start, 0) != 0) return {};
+  const std::size_t end = first.find('\n', start.size());
+  if (end == std::string_view::npos) return {};
+  const std::string_view format = first.substr(start.size(), end - start.size());
+  if (format.rfind("elf32-powerpc", 0) != 0) return {};
+  std::string header = start + std::string(format) + "\n\n\n";
+  return first.rfind(header, 0) == 0 ? header : std::string();
+}
+
+std::string SectionLine(const std::string& section) { return "Disassembly of section " + section + ":\n"; }
+
+// Where part `text`, which starts at `cut`, continues the listing: after its
+// file header and the header of the section the cut lies in, at the cut
+// symbol's label. npos when the part does not look exactly like that.
+std::size_t ContinuationOf(std::string_view text, const std::string& header, const CutPoint& cut) {
+  const std::string head = header + SectionLine(cut.section);
+  if (text.rfind(head, 0) != 0) return std::string_view::npos;
+  const std::string label = "\n" + Hex(cut.address, 8) + " <" + cut.symbol;
+  const std::string_view rest = text.substr(head.size());
+  if (rest.rfind(label, 0) != 0 || rest.size() <= label.size()) return std::string_view::npos;
+  const char after = rest[label.size()];
+  if (after != '>' && after != '@') return std::string_view::npos;
+  return head.size();
+}
+
+}  // namespace
+
+PartsPlan DefaultPartsPlan() {
+  PartsPlan plan;
+  const unsigned cpus = std::thread::hardware_concurrency();
+  plan.parts = std::clamp(static_cast<int>(cpus), 1, kDefaultMaxParts);
+  if (const char* threads = std::getenv("TAMBERLISK_THREADS")) {
+    char* end = nullptr;
+    const long n = std::strtol(threads, &end, 10);
+    if (end != threads && *end == '\0' && n >= 1 && n <= kMaxParts) plan.parts = static_cast<int>(n);
+  }
+  plan.minCodeBytes = kMinCodeBytes;
+  return plan;
+}
+
+PartsOutcome DisassembleInParts(const std::string& path, int outFd, const PartsPlan& plan, int& writeError) {
+  // A path objdump could take for an option is left to the plain run.
+  if (plan.parts < 2 || path.empty() || path[0] == '-') return PartsOutcome::NotSplit;
+  CutPoints all;
+  std::string why;
+  if (!FindCutPoints(path, all, why) || all.points.size() < 2 || all.codeBytes < plan.minCodeBytes)
+    return PartsOutcome::NotSplit;
+  const std::vector<CutPoint> cuts = ChooseCuts(all, std::min(plan.parts, kMaxParts));
+  if (cuts.empty()) return PartsOutcome::NotSplit;
+
+  Process version;
+  std::vector<Process> parts(cuts.size() + 1);
+  bool started = Start(version, {"objdump", "--version"});
+  for (std::size_t i = 0; started && i < parts.size(); ++i) {
+    std::vector<std::string> words = {"objdump", "-d"};
+    if (i > 0) words.push_back("--start-address=0x" + Hex(cuts[i - 1].address, 1));
+    if (i < cuts.size()) words.push_back("--stop-address=0x" + Hex(cuts[i].address, 1));
+    words.push_back(path);
+    started = Start(parts[i], words);
+  }
+  // Every process started is waited for, whatever happened to the others.
+  bool ok = Finish(version) && started;
+  for (Process& p : parts) ok = Finish(p) && ok;
+  if (!ok || !IsKnownVersion(version.text)) return PartsOutcome::NotSplit;
+
+  const std::string header = FileHeader(parts[0].text, path);
+  if (header.empty() || parts[0].text.substr(header.size()).rfind(SectionLine(all.firstSection), 0) != 0)
+    return PartsOutcome::NotSplit;
+  std::vector<std::size_t> from(parts.size(), 0);
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    from[i] = ContinuationOf(parts[i].text, header, cuts[i - 1]);
+    if (from[i] == std::string_view::npos) return PartsOutcome::NotSplit;
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string_view text = parts[i].text.substr(from[i]);
+    if (!WriteOutput(outFd, text.data(), text.size(), writeError)) return PartsOutcome::WriteFailed;
+  }
+  return PartsOutcome::Written;
+}
+
+}  // namespace platform

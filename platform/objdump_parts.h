@@ -1,0 +1,34 @@
+// objdump -d on several cores: the listing made in parts over address ranges
+// cut at function symbols, by concurrent objdump processes, and joined in order
+// into exactly the bytes one objdump would write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct PartsPlan {
+  int parts = 1;                // at most this many objdump processes
+  uint64_t minCodeBytes = 0;    // smaller executables are left to one objdump
+};
+
+// Parts for this machine: the number of online CPUs, at most 16, or
+// TAMBERLISK_THREADS when it is set to a number from 1 to 64; executables with
+// less code than splitting pays for are left whole.
+PartsPlan DefaultPartsPlan();
+
+enum class PartsOutcome {
+  Written,      // the whole listing is in the file
+  NotSplit,     // nothing written: one objdump must make the listing
+  WriteFailed,  // the listing could not be written whole (errno in writeError)
+};
+
+// Makes the listing of `objdump -d path` in parts and writes it to `outFd`.
+// Whenever the split is not certain to give one objdump's bytes (no 32-bit
+// PowerPC executable, no symbols, fewer than two cut points, less code than
+// plan.minCodeBytes, an objdump version or header layout not known, any part
+// failing or printing a message) it writes nothing and returns NotSplit.
+PartsOutcome DisassembleInParts(const std::string& path, int outFd, const PartsPlan& plan, int& writeError);
+
+}  // namespace platform

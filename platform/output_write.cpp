@@ -1,0 +1,48 @@
+// Checked writes of command output.
+#include "platform/output_write.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/fault_point.h"
+
+namespace platform {
+
+namespace {
+
+bool Failed(int& error, int number) {
+  error = number;
+  return false;
+}
+
+}  // namespace
+
+bool WriteOutput(int fd, const char* data, std::size_t size, int& error) {
+  while (size > 0) {
+    if (FaultAt(FaultPoint::WriteOutput)) return Failed(error, ENOSPC);
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Failed(error, n < 0 ? errno : ENOSPC);
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool FinishOutput(int fd, int& error) {
+  // fsync reports late write errors of file systems that store asynchronously;
+  // where it has nothing to do (a pipe, a terminal) it is not an error.
+  bool ok = true;
+  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    error = errno;
+    ok = false;
+  }
+  if (close(fd) != 0 && ok && errno != EINTR) {
+    error = errno;
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace platform
