@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,16 +23,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A sanitizer build reserves more address space than any limit allows; there the
+// sanitizer's allocator refuses large requests instead (malloc then returns null,
+// as it does under the limit).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceCanBeLimited = false;
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceCanBeLimited = false;
+constexpr bool kSanitized = true;
 #else
-constexpr bool kAddressSpaceCanBeLimited = true;
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr bool kAddressSpaceCanBeLimited = true;
+constexpr bool kSanitized = false;
 #endif
 
 std::string ReadFile(const fs::path& path) {
@@ -45,7 +49,7 @@ std::string ReadFile(const fs::path& path) {
 struct Child {
   std::string stdoutPath;          // empty: the test's output file
   int stdinFd = -1;                // -1: /dev/null
-  rlim_t addressSpace = 0;         // 0: no limit
+  rlim_t addressSpace = 0;         // 0: no limit; else bytes of address space (see kSanitized)
 };
 
 constexpr int kHung = -2;
@@ -72,7 +76,13 @@ class FailuresTest : public ::testing::Test {
       const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(120);
-      if (how.addressSpace != 0) {
+      if (how.addressSpace != 0 && kSanitized) {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string limited = std::string(options != nullptr ? options : "") +
+                                    ":allocator_may_return_null=1:max_allocation_size_mb=" +
+                                    std::to_string(how.addressSpace >> 20);
+        setenv("ASAN_OPTIONS", limited.c_str(), 1);
+      } else if (how.addressSpace != 0) {
         const rlimit limit{how.addressSpace, how.addressSpace};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(121);
       }
@@ -191,9 +201,6 @@ TEST_F(FailuresTest, AnUnreadableEventLineIsEchoedWithItsControlBytesEscaped) {
 }
 
 TEST_F(FailuresTest, MemoryRunningOutIsReportedAfterTheConsoleTextSoFar) {
-  if (!kAddressSpaceCanBeLimited) {
-    GTEST_SKIP() << "RLIMIT_AS cannot be used in a sanitizer build: its shadow memory alone exceeds any limit";
-  }
   // Listings whose tables outgrow a 160 MB address space: many one-function or
   // one-symbol lines (a call entry is 560 bytes, a function entry 456).
   struct Case {
@@ -222,7 +229,9 @@ TEST_F(FailuresTest, MemoryRunningOutIsReportedAfterTheConsoleTextSoFar) {
       for (int i = 0; i < c.count; ++i) out << c.line;
     }
     EXPECT_EQ(Run({TAMBERLISK_REPORT, listing.string()}, limited), 1);
-    EXPECT_EQ(Stderr(), c.message);
+    // The sanitizer's allocator adds a warning line of its own before ours.
+    const std::string error = Stderr();
+    EXPECT_TRUE(kSanitized ? error.ends_with(c.message) : error == c.message) << error;
     EXPECT_EQ(Stdout(), "<Tamberlisk: " + listing.string() + " >\nANALYZING ASSEMBLY CODE, PLEASE WAIT ...\n" +
                             c.found + "ANALYZING CODE STRUCTURE, PLEASE WAIT ...\n");
   }
