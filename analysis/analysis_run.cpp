@@ -1,15 +1,18 @@
-// The analysis run: reading, sizes and statistics, call resolution and merging.
+// The analysis run: opening, reading, sizes and statistics, then resolution and
+// merging (call_resolution.cpp) and the report.
 #include "analysis/analysis_run.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "analysis/call_resolution.h"
 #include "analysis/funcs.h"
 #include "analysis/input_file.h"
 #include "analysis/out_of_memory.h"
 #include "analysis/readers.h"
 #include "analysis/report.h"
+#include "analysis/work_pool.h"
 #include "platform/volume.h"
 
 namespace {
@@ -34,136 +37,6 @@ void ComputeSizes() {
   }
   P.totalSize = static_cast<int32_t>(total);
   P.avgSize = P.numFuncs > 0 ? P.totalSize / P.numFuncs : 0;
-}
-
-// The first two functions in table order that bear each name: a call resolves to
-// the first unless that is its own caller, and then to the second. An open-addressing
-// table keyed by a hash of the name. Each distinct name is also kept in a compact
-// text store, so that confirming a match reads a few cached bytes rather than a
-// function entry somewhere in a large table.
-struct NameSlot {
-  uint64_t hash;
-  uint32_t text;   // start of the name in the text store
-  int32_t first;   // -1: empty slot
-  int32_t second;  // -1: no second function of that name
-};
-
-uint64_t HashName(const char* name) {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != '\0'; ++p) {
-    hash = (hash ^ *p) * 1099511628211ull;
-  }
-  return hash ^ (hash >> 29);
-}
-
-class NameIndex {
- public:
-  // Indexes the first `functions` entries of P.funcs. Returns false, having said
-  // so on standard error, when the index does not fit in memory.
-  bool Build(int32_t functions) {
-    size_t size = 16;
-    while (size < 2 * static_cast<size_t>(functions)) size *= 2;
-    size_t textBytes = 0;
-    for (int32_t i = 0; i < functions; ++i) textBytes += strnlen(P.funcs[i].name, sizeof P.funcs[i].name) + 1;
-    bool allocated = AllocateArray(slots_, size, NameSlot{0, 0, -1, -1}, "the name index");
-    if (allocated) {
-      try {
-        texts_.reserve(textBytes);
-      } catch (const std::bad_alloc&) {
-        std::vector<NameSlot>().swap(slots_);
-        ReportOutOfMemory("the name index", BytesFor(size, sizeof(NameSlot)) + textBytes,
-                          static_cast<uint64_t>(functions));
-        allocated = false;
-      }
-    }
-    if (!allocated) return false;
-    mask_ = size - 1;
-    for (int32_t i = 0; i < functions; ++i) Add(i);
-    return true;
-  }
-
-  // The slot of `name`, or nullptr when no function bears it.
-  const NameSlot* Find(const char* name) const {
-    uint64_t hash = HashName(name);
-    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
-      const NameSlot& slot = slots_[at];
-      if (slot.first < 0) return nullptr;
-      if (slot.hash == hash && std::strcmp(texts_.data() + slot.text, name) == 0) return &slot;
-    }
-  }
-
- private:
-  void Add(int32_t index) {
-    const char* name = P.funcs[index].name;
-    uint64_t hash = HashName(name);
-    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
-      NameSlot& slot = slots_[at];
-      if (slot.first < 0) {
-        slot = NameSlot{hash, static_cast<uint32_t>(texts_.size()), index, -1};
-        texts_.insert(texts_.end(), name, name + std::strlen(name) + 1);
-        return;
-      }
-      if (slot.hash == hash && std::strcmp(texts_.data() + slot.text, name) == 0) {
-        if (slot.second < 0) slot.second = index;
-        return;
-      }
-    }
-  }
-
-  std::vector<NameSlot> slots_;
-  std::vector<char> texts_;  // NUL-terminated names, at most 256 bytes per function
-  size_t mask_ = 0;
-};
-
-// Returns false, having said so on standard error, when its indexes do not fit in
-// memory; the tables are then unchanged.
-bool ResolveCalls() {
-  NameIndex byName;
-  if (!byName.Build(P.numFuncs)) return false;
-
-  // Per target function, counted compactly and copied into the entries at the end:
-  // the times it is called, the run of entries (one caller's consecutive entries)
-  // in which it was last a target, and that run's first entry naming it.
-  const size_t functions = static_cast<size_t>(P.numFuncs);
-  std::vector<int32_t> calledCount, lastRun, firstInRun;
-  if (!AllocateArray(calledCount, functions, 0, "the call counts") ||
-      !AllocateArray(lastRun, functions, -1, "the call counts") ||
-      !AllocateArray(firstInRun, functions, 0, "the call counts")) {
-    return false;
-  }
-  int32_t run = -1;
-  const FuncEntry* runCaller = nullptr;
-
-  for (int32_t i = 0; i < P.numCalls; ++i) {
-    CallEntry& c = P.calls[i];
-    FuncEntry* caller = c.caller;
-    if (i == 0 || caller != runCaller) {
-      ++run;
-      runCaller = caller;
-    }
-    int32_t found = -1;
-    if (const NameSlot* slot = byName.Find(c.targetName)) {
-      found = slot->first != caller->num ? slot->first : slot->second;
-    }
-    if (found < 0) {
-      c.target = caller;
-      c.isBranch = 1;
-      ++caller->branchCount;
-      c.nbCalls += 1;
-      continue;
-    }
-    c.target = &P.funcs[found];
-    c.isBranch = 0;
-    ++calledCount[found];
-    ++caller->callCount;
-    if (lastRun[found] != run) {
-      lastRun[found] = run;
-      firstInRun[found] = i;
-    }
-    P.calls[firstInRun[found]].nbCalls += 1;
-  }
-  for (int32_t f = 0; f < P.numFuncs; ++f) P.funcs[f].calledCount += calledCount[f];
-  return true;
 }
 
 // The second pass read what the first pass counted, from a file that kept its
@@ -216,7 +89,7 @@ int32_t ReadFuncsWith(FILE* file, ListingReader reader) {
     return 0;
   }
   ComputeSizes();
-  if (!ResolveCalls()) {
+  if (!ResolveCalls(AnalysisThreads())) {
     FreeFuncs();
     return 0;
   }

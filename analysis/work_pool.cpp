@@ -145,4 +145,10 @@ size_t ListingRangeBytes(size_t listingBytes, int threads) {
   return bytes > kSmallestRange ? bytes : kSmallestRange;
 }
 
+size_t WorkParts(size_t items, size_t parallelFrom, int threads, size_t perThread) {
+  if (forcedRangeBytes != 0) return items < 64 ? (items > 0 ? items : 1) : 64;
+  if (threads <= 1 || items < parallelFrom) return 1;
+  return static_cast<size_t>(threads) * perThread;
+}
+
 void SetListingRangeBytesForTesting(size_t bytes) { forcedRangeBytes = bytes; }

@@ -22,6 +22,12 @@ void RunParts(size_t parts, int threads, const std::function<void(size_t)>& part
 // about a quarter of each thread's share, so that uneven ranges even out.
 size_t ListingRangeBytes(size_t listingBytes, int threads);
 
-// For tests: ranges of `bytes` bytes whatever the listing and the thread count
-// (0 restores the rule above), so that cuts fall at every kind of line.
+// Parts for `items` items of work (call entries, report lines) that pay for
+// several threads from `parallelFrom` items on: 1 below that or on one thread,
+// else `perThread` parts per thread.
+size_t WorkParts(size_t items, size_t parallelFrom, int threads, size_t perThread);
+
+// For tests: listing ranges of `bytes` bytes whatever the listing and the thread
+// count, and up to 64 parts of every later step whatever its size (0 restores the
+// rules above), so that cuts fall at every kind of line and between most callers.
 void SetListingRangeBytesForTesting(size_t bytes);

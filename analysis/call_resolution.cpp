@@ -1,0 +1,250 @@
+// Resolution through a name index built once and read by every thread, and merging
+// per run of one caller's entries. The entries of one caller stand together in the
+// table (readers append in listing order and drop lines before the first function),
+// so a range cut where the caller changes holds whole runs: each thread writes only
+// its own callers' counts and entries. Only calledCount gathers across ranges: each
+// range tallies its own and the tallies are summed afterwards.
+#include "analysis/call_resolution.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "analysis/analysis_run.h"
+#include "analysis/funcs.h"
+#include "analysis/out_of_memory.h"
+#include "analysis/work_pool.h"
+
+namespace {
+
+// Fewer call entries than this are resolved on one thread.
+constexpr int32_t kParallelFromCalls = 16384;
+
+// The first two functions in table order that bear each name: a call resolves to
+// the first unless that is its own caller, and then to the second. An open-addressing
+// table keyed by a hash of the name. Each distinct name is also kept in a compact
+// text store, so that confirming a match reads a few cached bytes rather than a
+// function entry somewhere in a large table.
+struct NameSlot {
+  uint64_t hash;
+  uint32_t text;   // start of the name in the text store
+  int32_t first;   // -1: empty slot
+  int32_t second;  // -1: no second function of that name
+};
+
+uint64_t HashName(const char* name) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != '\0'; ++p) {
+    hash = (hash ^ *p) * 1099511628211ull;
+  }
+  return hash ^ (hash >> 29);
+}
+
+class NameIndex {
+ public:
+  // Indexes the first `functions` entries of P.funcs. Returns false, having said
+  // so on standard error, when the index does not fit in memory.
+  bool Build(int32_t functions) {
+    size_t size = 16;
+    while (size < 2 * static_cast<size_t>(functions)) size *= 2;
+    size_t textBytes = 0;
+    for (int32_t i = 0; i < functions; ++i) textBytes += strnlen(P.funcs[i].name, sizeof P.funcs[i].name) + 1;
+    bool allocated = AllocateArray(slots_, size, NameSlot{0, 0, -1, -1}, "the name index");
+    if (allocated) {
+      try {
+        texts_.reserve(textBytes);
+      } catch (const std::bad_alloc&) {
+        std::vector<NameSlot>().swap(slots_);
+        ReportOutOfMemory("the name index", BytesFor(size, sizeof(NameSlot)) + textBytes,
+                          static_cast<uint64_t>(functions));
+        allocated = false;
+      }
+    }
+    if (!allocated) return false;
+    mask_ = size - 1;
+    for (int32_t i = 0; i < functions; ++i) Add(i);
+    return true;
+  }
+
+  // The slot of `name`, or nullptr when no function bears it.
+  const NameSlot* Find(const char* name) const {
+    uint64_t hash = HashName(name);
+    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const NameSlot& slot = slots_[at];
+      if (slot.first < 0) return nullptr;
+      if (slot.hash == hash && SameName(texts_.data() + slot.text, name)) return &slot;
+    }
+  }
+
+ private:
+  void Add(int32_t index) {
+    const char* name = P.funcs[index].name;
+    uint64_t hash = HashName(name);
+    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      NameSlot& slot = slots_[at];
+      if (slot.first < 0) {
+        slot = NameSlot{hash, static_cast<uint32_t>(texts_.size()), index, -1};
+        texts_.insert(texts_.end(), name, name + std::strlen(name) + 1);
+        return;
+      }
+      if (slot.hash == hash && SameName(texts_.data() + slot.text, name)) {
+        if (slot.second < 0) slot.second = index;
+        return;
+      }
+    }
+  }
+
+  std::vector<NameSlot> slots_;
+  std::vector<char> texts_;  // NUL-terminated names, at most 256 bytes per function
+  size_t mask_ = 0;
+};
+
+// A range of the call table, [begin, end), that starts and ends where the caller
+// changes.
+struct CallRange {
+  int32_t begin;
+  int32_t end;
+};
+
+std::vector<CallRange> CutAtCallers(int32_t parts) {
+  std::vector<CallRange> ranges;
+  int32_t begin = 0;
+  for (int32_t k = 1; k <= parts && begin < P.numCalls; ++k) {
+    int64_t nominal = static_cast<int64_t>(P.numCalls) * k / parts;
+    int32_t end = nominal > begin ? static_cast<int32_t>(nominal) : begin + 1;
+    while (end < P.numCalls && P.calls[end].caller == P.calls[end - 1].caller) ++end;
+    if (k == parts) end = P.numCalls;
+    ranges.push_back(CallRange{begin, end});
+    begin = end;
+  }
+  return ranges;
+}
+
+// Resolution of one entry: the function it names other than its caller, or none.
+int32_t ResolveEntry(const NameIndex& byName, const CallEntry& c) {
+  const NameSlot* slot = byName.Find(c.targetName);
+  if (slot == nullptr) return -1;
+  return slot->first != c.caller->num ? slot->first : slot->second;
+}
+
+// Merging within one run of a caller's entries: per target, the run's first entry
+// naming it. A small open-addressing table whose slots count as empty unless they
+// were written during the current run, so it needs no clearing between runs.
+struct RunSlot {
+  uint32_t run;
+  int32_t target;
+  int32_t firstEntry;
+};
+
+class RunTargets {
+ public:
+  // Starts a run of `entries` entries.
+  void Start(int32_t entries) {
+    size_t want = 16;
+    while (want < 2 * static_cast<size_t>(entries)) want *= 2;
+    if (want > slots_.size()) {
+      slots_.assign(want, RunSlot{0, 0, 0});
+      run_ = 0;
+    }
+    mask_ = slots_.size() - 1;
+    ++run_;
+  }
+
+  // The run's first entry with `target`; `entry` when there was none before.
+  int32_t FirstEntry(int32_t target, int32_t entry) {
+    size_t at = (static_cast<uint32_t>(target) * 2654435761u) & mask_;
+    for (;; at = (at + 1) & mask_) {
+      RunSlot& slot = slots_[at];
+      if (slot.run != run_) {
+        slot = RunSlot{run_, target, entry};
+        return entry;
+      }
+      if (slot.target == target) return slot.firstEntry;
+    }
+  }
+
+ private:
+  std::vector<RunSlot> slots_;
+  size_t mask_ = 0;
+  uint32_t run_ = 0;
+};
+
+// Resolves and merges the entries of one range, run by run; `called` receives the
+// range's own calledCount per function.
+void ResolveRange(const NameIndex& byName, CallRange range, std::vector<int32_t>& called, RunTargets& runs) {
+  for (int32_t begin = range.begin; begin < range.end;) {
+    FuncEntry* caller = P.calls[begin].caller;
+    int32_t end = begin + 1;
+    while (end < range.end && P.calls[end].caller == caller) ++end;
+
+    for (int32_t i = begin; i < end; ++i) {
+      CallEntry& c = P.calls[i];
+      int32_t found = ResolveEntry(byName, c);
+      if (found < 0) {
+        c.target = caller;
+        c.isBranch = 1;
+        ++caller->branchCount;
+      } else {
+        c.target = &P.funcs[found];
+        c.isBranch = 0;
+        ++caller->callCount;
+        ++called[static_cast<size_t>(found)];
+      }
+    }
+
+    runs.Start(end - begin);
+    for (int32_t i = begin; i < end; ++i) {
+      CallEntry& c = P.calls[i];
+      if (c.isBranch) {
+        c.nbCalls += 1;
+      } else {
+        P.calls[runs.FirstEntry(c.target->num, i)].nbCalls += 1;
+      }
+    }
+    begin = end;
+  }
+}
+
+}  // namespace
+
+bool ResolveCalls(int threads) {
+  NameIndex byName;
+  if (!byName.Build(P.numFuncs)) return false;
+  if (P.numCalls == 0) return true;
+
+  const auto parts = static_cast<int32_t>(WorkParts(static_cast<size_t>(P.numCalls), kParallelFromCalls, threads, 1));
+  const std::vector<CallRange> ranges = CutAtCallers(parts);
+  const size_t functions = static_cast<size_t>(P.numFuncs);
+
+  // Each range's tally, made by the thread that fills it.
+  std::vector<std::vector<int32_t>> called(ranges.size());
+  std::vector<char> failed(ranges.size(), 0);
+  RunParts(ranges.size(), threads, [&](size_t r) {
+    try {
+      called[r].assign(functions, 0);
+      RunTargets runs;
+      ResolveRange(byName, ranges[r], called[r], runs);
+    } catch (const std::bad_alloc&) {
+      failed[r] = 1;
+    }
+  });
+  for (size_t r = 0; r < ranges.size(); ++r) {
+    if (failed[r]) {
+      ReportOutOfMemory("the call counts", BytesFor(functions, sizeof(int32_t)), functions);
+      return false;
+    }
+  }
+
+  // The tallies summed per block of functions.
+  constexpr size_t kBlock = 65536;
+  const size_t blocks = (functions + kBlock - 1) / kBlock;
+  RunParts(blocks, threads, [&](size_t b) {
+    size_t end = (b + 1) * kBlock < functions ? (b + 1) * kBlock : functions;
+    for (size_t f = b * kBlock; f < end; ++f) {
+      int32_t sum = 0;
+      for (const std::vector<int32_t>& tally : called) sum += tally[f];
+      P.funcs[f].calledCount += sum;
+    }
+  });
+  return true;
+}
