@@ -16,6 +16,14 @@ std::unique_ptr<Display>& Slot() {
 
 }  // namespace
 
+DisplayEvent MouseEvent(DisplayEvent::Type type, int x, int y) { return DisplayEvent{type, x, y, 0, -1}; }
+
+DisplayEvent KeyEvent(DisplayEvent::Type type, int rawCode, int character) {
+  return DisplayEvent{type, 0, 0, rawCode, character};
+}
+
+DisplayEvent CloseWindowEvent() { return DisplayEvent{DisplayEvent::Type::CloseWindow, 0, 0, 0, -1}; }
+
 Display& ActiveDisplay() {
   if (Slot() == nullptr) Slot() = std::make_unique<HeadlessDisplay>();
   return *Slot();

@@ -19,6 +19,11 @@ struct DisplayEvent {
   int character = -1;       // the character a KeyDown maps to, or -1
 };
 
+// The events as backends and tests make them.
+DisplayEvent MouseEvent(DisplayEvent::Type type, int x, int y);
+DisplayEvent KeyEvent(DisplayEvent::Type type, int rawCode, int character = -1);
+DisplayEvent CloseWindowEvent();
+
 class Display {
  public:
   virtual ~Display() = default;

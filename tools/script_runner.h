@@ -11,9 +11,18 @@ namespace platform {
 class HeadlessDisplay;
 }  // namespace platform
 
-// Queues the events of a script onto the display; one event a line (see
-// docs/scripting.md). Returns false, with a message naming the line, on the first
-// line it cannot read.
+// Queues the events of a script onto the display, one event a line:
+//   click ID        press and release on the centre of the gadget with GadgetID ID
+//   at X Y          press and release at (X, Y) in the inner area
+//   move X Y        the pointer moves to (X, Y)
+//   key C | key #N  a key press giving the character C, or the character code N (0-255)
+//   raw N           a press of the key with raw code N (0-127) and no character
+//   release N       the release of that key
+//   close           the close gadget
+//   drain           ends a batch: the events since the last one arrive at one pause
+// Blank lines and lines whose first word begins with '#' are skipped; the events
+// after the last "drain" form a batch of their own. Returns false, with a message
+// naming the line, on the first line it cannot read.
 bool QueueScriptEvents(std::istream& script, platform::HeadlessDisplay& display, std::string& error);
 
 // Writes one page as text: "page N", then one line per attached gadget in list

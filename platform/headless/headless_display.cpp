@@ -5,26 +5,6 @@
 
 namespace platform {
 
-namespace {
-
-DisplayEvent MouseEvent(DisplayEvent::Type type, int x, int y) {
-  DisplayEvent e;
-  e.type = type;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
-DisplayEvent KeyEvent(DisplayEvent::Type type, int rawCode, int character) {
-  DisplayEvent e;
-  e.type = type;
-  e.rawCode = rawCode;
-  e.character = character;
-  return e;
-}
-
-}  // namespace
-
 void HeadlessDisplay::SetScreenSize(int width, int height) {
   hasScreen_ = true;
   screenWidth_ = width;
@@ -57,11 +37,7 @@ void HeadlessDisplay::QueueKeyChar(char ch, int rawCode) {
 void HeadlessDisplay::QueueRawKey(int rawCode) { Queue({KeyEvent(DisplayEvent::Type::KeyDown, rawCode, -1)}); }
 void HeadlessDisplay::QueueKeyRelease(int rawCode) { Queue({KeyEvent(DisplayEvent::Type::KeyUp, rawCode, -1)}); }
 
-void HeadlessDisplay::QueueCloseWindow() {
-  DisplayEvent e;
-  e.type = DisplayEvent::Type::CloseWindow;
-  Queue({e});
-}
+void HeadlessDisplay::QueueCloseWindow() { Queue({CloseWindowEvent()}); }
 
 void HeadlessDisplay::EndBatch() {
   if (openBatch_.empty()) return;
@@ -126,11 +102,7 @@ void HeadlessDisplay::Pause(int, std::vector<DisplayEvent>& events) {
   if (!model_.open) return;  // input waits for the window
   if (batches_.empty()) EndBatch();
   if (batches_.empty()) {
-    if (closeWhenIdle_) {
-      DisplayEvent e;
-      e.type = DisplayEvent::Type::CloseWindow;
-      events.push_back(e);
-    }
+    if (closeWhenIdle_) events.push_back(CloseWindowEvent());
     return;
   }
   std::vector<Input> batch = std::move(batches_.front());

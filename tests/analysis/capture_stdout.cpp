@@ -1,4 +1,4 @@
-// Standard output capture and in-memory listings for the analysis tests.
+// In-memory listings for the analysis tests.
 #include "tests/analysis/capture_stdout.h"
 
 #include <unistd.h>
@@ -9,28 +9,6 @@
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
 #include "analysis/work_pool.h"
-
-std::string CaptureStdout(const std::function<void()>& fn) {
-  std::fflush(stdout);
-  FILE* sink = std::tmpfile();
-  if (sink == nullptr) {
-    fn();
-    return {};
-  }
-  int saved = dup(STDOUT_FILENO);
-  dup2(fileno(sink), STDOUT_FILENO);
-  fn();
-  std::fflush(stdout);
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  std::string text;
-  std::rewind(sink);
-  char block[65536];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, sink)) > 0) text.append(block, n);
-  std::fclose(sink);
-  return text;
-}
 
 FILE* OpenText(const std::string& text) {
   FILE* file = std::tmpfile();

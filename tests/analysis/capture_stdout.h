@@ -1,5 +1,5 @@
-// Test helpers: run the analysis on listing text held in memory and capture what it
-// prints on standard output.
+// Test helpers: run the analysis on listing text held in memory, and capture what
+// it prints on standard output (CaptureStdout, shared by every test).
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,7 @@
 #include <functional>
 #include <string>
 
-// Runs fn with standard output sent to a temporary file; returns what was written.
-std::string CaptureStdout(const std::function<void()>& fn);
+#include "tests/support/capture_stdout.h"
 
 // An open temporary file holding text (NUL bytes included), positioned at its start.
 FILE* OpenText(const std::string& text);

@@ -3,13 +3,17 @@
 // TAMBERLISK_REGENERATE=1 rewrites the expected files instead (review the diff).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/analysis/run_program.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -18,6 +22,9 @@ struct GoldenCase {
   bool use68k;             // read with the 68k reader
   const char* expected;  // relative to tests/analysis
   int exitStatus;
+  // When set, the listing is made by the test: this fixture with every line
+  // ending in CR LF, at the listing's path in a scratch folder.
+  const char* crlfOf = nullptr;
 };
 
 const GoldenCase kCases[] = {
@@ -26,7 +33,7 @@ const GoldenCase kCases[] = {
     {"../../samples/callgraph.asm", false, "golden/callgraph.expected", 0},
     {"golden/objdump_edges.asm", false, "golden/objdump_edges.expected", 0},
     {"golden/long_names.asm", false, "golden/long_names.expected", 0},
-    {"golden/crlf.asm", false, "golden/crlf.expected", 0},
+    {"golden/crlf.asm", false, "golden/crlf.expected", 0, "fixtures/calls.asm"},
     {"golden/empty.asm", false, "golden/empty.expected", 0},
     {"golden/no_function.asm", false, "golden/no_function.expected", 0},
     {"golden/missing.asm", false, "golden/missing.expected", 1},
@@ -34,22 +41,34 @@ const GoldenCase kCases[] = {
     {"golden/early.68k", true, "golden/early_68k.expected", 0},
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// The fixture at `path` with CR LF line ends.
+std::string WithCrlf(const std::string& path) {
+  std::string text;
+  for (char ch : ReadFile(path)) {
+    if (ch == '\n') text += '\r';
+    text += ch;
+  }
+  return text;
 }
 
-// Runs the report command in the test source folder; returns its output.
+// Runs the report command in the test source folder, or for a made listing in a
+// scratch folder; returns its output.
 std::string RunReport(const GoldenCase& c, int& status) {
   std::vector<std::string> arguments = {TAMBERLISK_REPORT};
   if (c.use68k) arguments.push_back("--68k");
   arguments.push_back(c.listing);
   ProgramRun run;
   run.workDir = TAMBERLISK_TEST_DIR;
+  std::filesystem::path scratch;
+  if (c.crlfOf != nullptr) {
+    scratch = std::filesystem::temp_directory_path() / ("tamberlisk-golden-" + std::to_string(getpid()));
+    std::filesystem::create_directories((scratch / c.listing).parent_path());
+    std::ofstream(scratch / c.listing, std::ios::binary) << WithCrlf(std::string(TAMBERLISK_TEST_DIR) + "/" + c.crlfOf);
+    run.workDir = scratch.string();
+  }
   std::string output;
   status = RunProgram(arguments, run, output);
+  if (!scratch.empty()) std::filesystem::remove_all(scratch);
   return output;
 }
 

@@ -17,6 +17,7 @@
 #include "analysis/readers.h"
 #include "tests/analysis/capture_stdout.h"
 #include "tests/analysis/run_program.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -99,11 +100,8 @@ TEST(LibcListing, ReadsConsistentlyAndAgreesWithAnIndependentCount) {
     GTEST_SKIP() << kObjdump << " is missing (binutils-powerpc-linux-gnu)";
   }
 
-  std::ifstream in(listing, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
   std::string out;
-  ASSERT_EQ(AnalyseText(text.str(), ReadFuncsObjdump, &out), 1);
+  ASSERT_EQ(AnalyseText(ReadFile(listing), ReadFuncsObjdump, &out), 1);
   IndependentCount count = CountListing(listing);
   std::remove(listing.c_str());
 

@@ -7,6 +7,7 @@
 #include "analysis/analysis_run.h"
 #include "analysis/readers.h"
 #include "platform/testing.h"
+#include "tests/support/capture_stdout.h"
 
 namespace {
 
@@ -54,9 +55,8 @@ void FrontendTest::TearDown() {
 void FrontendTest::LoadTables(const std::vector<FuncSpec>& funcs) {
   ReleaseTables();  // the tables are replaced
   fixtureFuncs = &funcs;
-  testing::internal::CaptureStdout();
-  const int32_t ok = ReadFuncsWith(nullptr, ReadFixture);
-  testing::internal::GetCapturedStdout();
+  int32_t ok = 0;
+  CaptureStdout([&] { ok = ReadFuncsWith(nullptr, ReadFixture); });
   fixtureFuncs = nullptr;
   ASSERT_EQ(ok, 1);
 }

@@ -11,17 +11,12 @@
 
 #include "platform/testing.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/support/capture_stdout.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A stand-in for objdump, found on PATH under the PowerPC objdump's name: it
 // records its arguments (NUL-separated), prints a listing and exits with a
@@ -73,9 +68,8 @@ class LaunchTest : public FrontendTest {
   // DoDisasm with the window open, its console output in `console`.
   DisasmOutcome Launch() {
     EXPECT_EQ(MyOpenWin("Tamberlisk", 800, 600), 1);
-    testing::internal::CaptureStdout();
-    const DisasmOutcome outcome = DoDisasm();
-    console = testing::internal::GetCapturedStdout();
+    DisasmOutcome outcome = DisasmOutcome::Failed;
+    console = CaptureStdout([&] { outcome = DoDisasm(); });
     EXPECT_STREQ(P.fileName, "RAM:dump.asm");
     return outcome;
   }
@@ -84,9 +78,8 @@ class LaunchTest : public FrontendTest {
     char name[] = "tamberlisk";
     char extra[] = "--no-such-option";
     char* argv[] = {name, extra, nullptr};
-    testing::internal::CaptureStdout();
-    const int status = TamberliskMain(2, argv);
-    console = testing::internal::GetCapturedStdout();
+    int status = -1;
+    console = CaptureStdout([&] { status = TamberliskMain(2, argv); });
     return status;
   }
 

@@ -4,6 +4,7 @@
 
 #include "platform/testing.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/support/capture_stdout.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ TEST_F(WindowTest, FailurePathsLeaveExactlyWhatMyCloseWinReleases) {
     platform::ResetState();
     display = &platform::InstallHeadlessDisplay();
     c.fault(*display);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(MyOpenWin("Tamberlisk", 800, 600), c.result);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console);
+    int32_t result = -1;
+    EXPECT_EQ(CaptureStdout([&] { result = MyOpenWin("Tamberlisk", 800, 600); }), c.console);
+    EXPECT_EQ(result, c.result);
     platform::Held held = platform::HeldResources();
     EXPECT_EQ(Sorted(held.libraries), c.libraries);
     EXPECT_EQ(Sorted(held.interfaces), c.interfaces);

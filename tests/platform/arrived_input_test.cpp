@@ -14,14 +14,6 @@ namespace {
 // A command that runs and ends at once, its output thrown away.
 const char* const kCommand = "\"" RECORD_ARGS_PATH "\" x >/dev/null";
 
-platform::DisplayEvent Mouse(platform::DisplayEvent::Type type, int x, int y) {
-  platform::DisplayEvent e;
-  e.type = type;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
 // A display whose user acts while the program is blocked: the events given to
 // Arrive reach it then, and only TakeArrivedInput hands them over (a pause
 // brings nothing of them).
@@ -43,11 +35,9 @@ class BusyUserDisplay : public platform::HeadlessDisplay {
   }
 
   void ClickThenClose() {
-    Arrive(Mouse(platform::DisplayEvent::Type::MouseDown, kRowX, kRowY));
-    Arrive(Mouse(platform::DisplayEvent::Type::MouseUp, kRowX, kRowY));
-    platform::DisplayEvent close;
-    close.type = platform::DisplayEvent::Type::CloseWindow;
-    Arrive(close);
+    Arrive(platform::MouseEvent(platform::DisplayEvent::Type::MouseDown, kRowX, kRowY));
+    Arrive(platform::MouseEvent(platform::DisplayEvent::Type::MouseUp, kRowX, kRowY));
+    Arrive(platform::CloseWindowEvent());
   }
 
   static constexpr int kRowX = 200, kRowY = 62;

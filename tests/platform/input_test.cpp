@@ -236,10 +236,7 @@ TEST_F(InputTest, RemovedGadgetNoLongerAnswers) {
 class KeyEveryPause : public platform::HeadlessDisplay {
  public:
   void Pause(int, std::vector<platform::DisplayEvent>& events) override {
-    platform::DisplayEvent e;
-    e.type = platform::DisplayEvent::Type::KeyDown;
-    e.character = 'k';
-    events.push_back(e);
+    events.push_back(platform::KeyEvent(platform::DisplayEvent::Type::KeyDown, 0, 'k'));
   }
 };
 

@@ -1,5 +1,5 @@
 // Shared set-up of the platform tests: a fresh headless display and a clean OS
-// layer for every test, and the interfaces opened as the program opens them.
+// layer for every test, the window libraries' interfaces, and the program's window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,18 +21,19 @@ class PlatformTest : public ::testing::Test {
   }
   void TearDown() override { platform::ResetState(); }
 
-  // Opens the four libraries and their interfaces; fails the test when one is missing.
+  // The "main" interfaces of the four window libraries; fails the test when one
+  // cannot be had. ResetState releases them.
   void OpenInterfaces() {
-    intuitionBase = IExec->OpenLibrary("intuition.library", 0);
-    graphicsBase = IExec->OpenLibrary("graphics.library", 0);
-    gadToolsBase = IExec->OpenLibrary("gadtools.library", 37);
-    aslBase = IExec->OpenLibrary("asl.library", 37);
-    ASSERT_TRUE(intuitionBase && graphicsBase && gadToolsBase && aslBase);
-    intuition = static_cast<IntuitionIFace*>(IExec->GetInterface(intuitionBase, "main", 1, nullptr));
-    graphics = static_cast<GraphicsIFace*>(IExec->GetInterface(graphicsBase, "main", 1, nullptr));
-    gadTools = static_cast<GadToolsIFace*>(IExec->GetInterface(gadToolsBase, "main", 1, nullptr));
-    asl = static_cast<AslIFace*>(IExec->GetInterface(aslBase, "main", 1, nullptr));
+    intuition = MainInterface<IntuitionIFace>("intuition.library");
+    graphics = MainInterface<GraphicsIFace>("graphics.library");
+    gadTools = MainInterface<GadToolsIFace>("gadtools.library");
+    asl = MainInterface<AslIFace>("asl.library");
     ASSERT_TRUE(intuition && graphics && gadTools && asl);
+  }
+  template <class IFace>
+  static IFace* MainInterface(CONST_STRPTR library) {
+    Library* base = IExec->OpenLibrary(library, 0);
+    return base ? static_cast<IFace*>(IExec->GetInterface(base, "main", 1, nullptr)) : nullptr;
   }
 
   // The program's window: inner 800 x 600 with every class it asks for.
@@ -65,10 +66,6 @@ class PlatformTest : public ::testing::Test {
   }
 
   platform::HeadlessDisplay* display = nullptr;
-  Library* intuitionBase = nullptr;
-  Library* graphicsBase = nullptr;
-  Library* gadToolsBase = nullptr;
-  Library* aslBase = nullptr;
   IntuitionIFace* intuition = nullptr;
   GraphicsIFace* graphics = nullptr;
   GadToolsIFace* gadTools = nullptr;

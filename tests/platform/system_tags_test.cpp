@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/volume.h"
 #include "scratch.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -29,13 +30,6 @@ std::string Quote(const std::string& word) {
     quoted += c;
   }
   return quoted + "\"";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::vector<std::string> SplitRecord(const std::string& record) {
