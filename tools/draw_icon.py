@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's icon from its 16 x 16 pixel design, in the window's four
-pens: a window with a title bar and a little call graph (one caller, two
-callees). Writes the SVG and the PNGs at 48 and 128 pixels (each design pixel a
+"""Draws the program's icon from its 16 x 16 pixel design (packaging/icons/
+tamberlisk.design, one letter a pixel: g k w b for the window's four pens; the
+X11 window's own icon is made from the same file): a window with a title bar and
+a little call graph (one caller, two callees). Writes the SVG and the PNGs at 48 and 128 pixels (each design pixel a
 crisp square block: 3 x 3 at 48, 8 x 8 at 128).
   python3 tools/draw_icon.py OUTPUT_DIR"""
 import os
@@ -16,24 +17,10 @@ PENS = {
     "b": (0x66, 0x88, 0xBB),  # pen 3, fill
 }
 
-DESIGN = [
-    "wwwwwwwwwwwwwwwk",
-    "wbbbbbbbbbbbbbbk",
-    "wbwkbbbbbbbbbbbk",
-    "wbkkbbbbbbbbbbbk",
-    "wkkkkkkkkkkkkkkk",
-    "wggggggggggggggk",
-    "wgwwwkggggwwwwkk",
-    "wgwbbkkkkkwbbbkk",
-    "wgkkkkgggkkkkkkk",
-    "wggkgggggkgggggk",
-    "wggkgggggkgggggk",
-    "wggkgggggkwwwwkk",
-    "wggkgggggkwbbbkk",
-    "wggkkkkkkkkkkkkk",
-    "wggggggggggggggk",
-    "kkkkkkkkkkkkkkkk",
-]
+DESIGN_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "icons",
+                           "tamberlisk.design")
+with open(DESIGN_FILE) as design_file:
+    DESIGN = [line.rstrip("\n") for line in design_file if line.strip()]
 
 
 def png(size):

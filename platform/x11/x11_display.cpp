@@ -3,7 +3,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/x11/chooser_console.h"
+#include "platform/x11/window_icon.h"
 #include "platform/x11/xlib_calls.h"
 #include "platform/x11/x11_keymap.h"
 
@@ -81,8 +85,9 @@ class X11Window : public Fl_Window {
   void draw() override { display_.Paint(); }
 
   // While a modal file chooser is up FLTK drops the input of every other
-  // window; this window still reports its mouse and its close button then, as
-  // a window on the desktop does. True when the event was taken.
+  // window; this window still reports its mouse then, as a window on the
+  // desktop does. Its close button is taken too: the close watch of the
+  // requester has noted it. True when the event was taken.
   bool HandleBehindChooser(int event) {
     switch (event) {
       case FL_PUSH:
@@ -91,12 +96,8 @@ class X11Window : public Fl_Window {
       case FL_DRAG:
         handle(event);
         return true;
-      case FL_CLOSE: {
-        DisplayEvent e;
-        e.type = DisplayEvent::Type::CloseWindow;
-        display_.Queue(e);
+      case FL_CLOSE:
         return true;
-      }
       default:
         return false;
     }
@@ -145,6 +146,17 @@ class ChooserDispatch {
   Fl_Event_Dispatch previous_;
 };
 
+// The window's icons for the window manager and the task bar: the design at
+// 16, 32 and 48 pixels.
+void SetWindowIcons(Fl_Window& window) {
+  static const IconImage images[] = {WindowIconImage(1), WindowIconImage(2), WindowIconImage(3)};
+  Fl_RGB_Image icon16(images[0].rgba.data(), images[0].size, images[0].size, 4);
+  Fl_RGB_Image icon32(images[1].rgba.data(), images[1].size, images[1].size, 4);
+  Fl_RGB_Image icon48(images[2].rgba.data(), images[2].size, images[2].size, 4);
+  const Fl_RGB_Image* icons[] = {&icon16, &icon32, &icon48};
+  window.icons(icons, 3);  // copies the images
+}
+
 }  // namespace
 
 X11Display::X11Display() = default;
@@ -179,13 +191,33 @@ bool X11Display::OpenWindow(const WindowModel& model) {
   canvasStale_ = true;
   window_ = std::make_unique<X11Window>(*this, model.left, model.top, model.innerWidth, model.innerHeight);
   window_->copy_label(model.title.c_str());
+  // WM_CLASS "tamberlisk", "Tamberlisk": task bars show and group the window by name.
+  window_->xclass("tamberlisk");
+  SetWindowIcons(*window_);
   // Fixed size: the window manager offers no resizing.
   window_->size_range(model.innerWidth, model.innerHeight, model.innerWidth, model.innerHeight);
   window_->end();
   window_->show();
+  // The asked position is the program's: a hint that the window manager may
+  // follow where the whole window fits on the screen, and none where it does
+  // not. Sent before the window manager sees the window mapped.
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_xywh(sx, sy, sw, sh, 0);
+  X11HintProgramPosition(*window_, model.left >= sx && model.top >= sy && model.left + model.innerWidth <= sx + sw &&
+                                       model.top + model.innerHeight <= sy + sh);
+  // Busy until the first page is attached: the requester, the disassembly and
+  // the analysis come first.
+  busy_ = true;
+  ShowPointer(true);
   window_->wait_for_expose();
   Fl::flush();
   return true;
+}
+
+void X11Display::ShowPointer(bool busy) {
+  if (!window_) return;
+  window_->cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+  Fl::flush();
 }
 
 void X11Display::CloseWindow() {
@@ -200,6 +232,10 @@ void X11Display::CloseWindow() {
 void X11Display::ModelChanged(const WindowModel& model) {
   model_ = model;
   canvasStale_ = true;
+  if (busy_ && !model_.gadgets.empty()) {
+    busy_ = false;  // the first page is attached
+    ShowPointer(false);
+  }
   if (window_) window_->redraw();
 }
 
@@ -208,8 +244,14 @@ void X11Display::Paint() {
     RenderWindowModel(model_, font_, canvas_);
     canvasStale_ = false;
   }
-  if (canvas_.width > 0 && canvas_.height > 0)
-    X11DrawRgb(canvas_.rgb.data(), canvas_.width, canvas_.height);
+  if (canvas_.width > 0 && canvas_.height > 0) X11DrawRgb(canvas_.rgb.data(), 0, 0, canvas_.width, canvas_.height);
+  // A window manager that ignores the size hints may make the window larger:
+  // what lies beyond the model is background.
+  if (!window_) return;
+  const Rgb background = PenColour(0);
+  fl_color(background.r, background.g, background.b);
+  if (window_->w() > canvas_.width) fl_rectf(canvas_.width, 0, window_->w() - canvas_.width, window_->h());
+  if (window_->h() > canvas_.height) fl_rectf(0, canvas_.height, canvas_.width, window_->h() - canvas_.height);
 }
 
 void X11Display::Pause(int milliseconds, std::vector<DisplayEvent>& events) {
@@ -237,14 +279,12 @@ void X11Display::HandOverPending(std::vector<DisplayEvent>& events) {
   pending_.clear();
 }
 
-bool X11Display::RequestFile(const std::string& title, bool patterns, std::string& path) {
-  if (!Connect()) return false;
-  Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
-  chooser.title(title.c_str());
-  // A filter gives the chooser its pattern choice, where the user can type one.
-  if (patterns) chooser.filter("All Files\t*");
-  // The requester opens in the current folder, or on the file that the
-  // environment names as its initial file, chosen already so that Return takes it.
+namespace {
+
+// Where the chooser opens: in the current folder, or on the file that the
+// environment names as the requester's initial file, chosen already so that
+// Return takes it.
+void AimChooser(Fl_Native_File_Chooser& chooser) {
   const char* initial = std::getenv("TAMBERLISK_INITIAL_FILE");
   std::string folder;
   if (initial != nullptr && *initial != '\0') {
@@ -257,16 +297,43 @@ bool X11Display::RequestFile(const std::string& title, bool patterns, std::strin
     if (getcwd(cwd, sizeof cwd)) folder = cwd;
   }
   if (!folder.empty()) chooser.directory(folder.c_str());
+}
+
+}  // namespace
+
+bool X11Display::RequestFile(const std::string& title, bool patterns, std::string& path) {
+  if (!Connect()) return false;
   int result = 0;  // 0 chosen, 1 cancelled, -1 failed
+  bool closeRequested = false;
+  std::string chosen;
+  ShowPointer(false);
   {
+    // From the chooser's making (where FLTK looks for GTK) to its end.
+    ChooserConsole console;
+    Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
+    chooser.title(title.c_str());
+    // A filter gives the chooser its pattern choice, where the user can type one.
+    if (patterns) chooser.filter("All Files\t*");
+    AimChooser(chooser);
     ChooserDispatch dispatch(window_.get());
+    // The desktop's (GTK) dialog reads the window's events itself and drops
+    // them; the watch keeps its close requests, taken when the requester returns.
+    if (window_) X11StartWatchingCloseRequests(*window_);
     result = chooser.show();
+    closeRequested = X11StopWatchingCloseRequests();
+    if (result == 0 && chooser.filename() != nullptr) chosen = chooser.filename();
   }
+  if (closeRequested) {
+    DisplayEvent e;
+    e.type = DisplayEvent::Type::CloseWindow;
+    Queue(e);
+  }
+  ShowPointer(busy_);
   // The dialog may have covered the window: show it whole again.
   if (window_) window_->redraw();
   Fl::flush();
-  if (result != 0 || !chooser.filename() || !*chooser.filename()) return false;
-  path = chooser.filename();
+  if (result != 0 || chosen.empty()) return false;
+  path = chosen;
   return true;
 }
 

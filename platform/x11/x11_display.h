@@ -41,6 +41,8 @@ class X11Display : public Display {
  private:
   // Hands over the input the window has reported so far.
   void HandOverPending(std::vector<DisplayEvent>& events);
+  // The pointer over the window: the desktop's busy pointer, or the normal one.
+  void ShowPointer(bool busy);
 
   enum class Link { Untried, Connected, Unavailable };
   Link link_ = Link::Untried;
@@ -50,6 +52,7 @@ class X11Display : public Display {
   Canvas canvas_;
   TopazFont font_;
   bool fontLoaded_ = false;
+  bool busy_ = false;          // the window has no page yet
   std::vector<DisplayEvent> pending_;
 };
 

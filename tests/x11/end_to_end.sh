@@ -2,7 +2,8 @@
 # The real program on the X11 display under Xvfb, driven with xdotool: the window,
 # the file chooser answered by typing, clicks before the first page, redrawing
 # after being covered, the list and calls views, sorting, paging, a key, Escape,
-# and the window manager's close request (also while the chooser is up).
+# the window manager's close request (also while the chooser is up, with FLTK's
+# own chooser and with the desktop's GTK dialog), and the window's WM_CLASS.
 #   end_to_end.sh PROGRAM PROBE SAMPLES_DIR
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
@@ -11,19 +12,17 @@ prog=$(realpath "$1") probe=$(realpath "$2") samples=$(realpath "$3")
 skip() { echo "SKIP: $*"; exit 77; }
 
 if [ "${X11_E2E_INSIDE:-}" != 1 ]; then
-  for tool in xvfb-run xauth xdotool xwininfo; do
+  for tool in xvfb-run xauth xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
   done
   command -v powerpc-linux-gnu-objdump >/dev/null || skip "no PowerPC objdump (binutils-powerpc-linux-gnu)"
   [ -f "$samples/callgraph" ] || skip "no sample executable $samples/callgraph"
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  # A home of its own: FLTK's own file chooser (not the GTK one), whatever the
-  # machine has, so that the typing below always meets the same dialog.
+  # A home of its own, whose FLTK preferences choose the file dialog of each run
+  # (see use_chooser).
   mkdir -p "$work/home/.fltk/fltk.org" "$work/run"
   chmod 700 "$work/run"
-  printf '; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n[./options]\nFNFCUsesGTK:0\n' \
-    >"$work/home/.fltk/fltk.org/fltk.prefs"
   # The disassembler, slowed down when asked, so that the user can act while it runs.
   mkdir -p "$work/bin"
   printf '#!/bin/sh\nif [ -e "$X11_E2E_WORK/slow" ]; then : >"$X11_E2E_WORK/disassembling"; sleep 1.5; fi\nexec %q "$@"\n' \
@@ -48,6 +47,14 @@ probe() { "$probe" "$@"; }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 key() { xdotool windowfocus "$win"; xdotool key "$1"; }
 
+# The file dialog of the next runs: FLTK's own chooser, or the desktop's GTK
+# dialog, which FLTK uses where GTK is installed.
+use_chooser() {
+  chooser_kind=$1
+  printf '; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n[./options]\nFNFCUsesGTK:%d\n' \
+    "$([ "$1" = gtk ] && echo 1 || echo 0)" >"$HOME/.fltk/fltk.org/fltk.prefs"
+}
+
 # Starts the program in the samples folder, answers the file chooser with the
 # sample's name, and waits for the first list page. With "clicks", clicks where
 # the second row will be while the chooser is up and while the disassembler
@@ -65,6 +72,9 @@ start_and_choose() {
   chooser=$(timeout 20 xdotool search --sync --onlyvisible --name '^File to dissasemble$' | head -1) || true
   [ -n "$chooser" ] || fail "no file requester titled 'File to dissasemble'"
   sleep 0.5
+  if [ "$chooser_kind" = gtk ]; then
+    grep -q libgtk "/proc/$pid/maps" || fail "the file requester is not the GTK dialog"
+  fi
   case $during in
     clicks)
       # Beside the chooser, so the click lands on the window.
@@ -100,6 +110,7 @@ wait_end() {
 # Tick pixel of the header check box at x (the boxes are 20 x 20 at y 0).
 tick() { probe pixel "$win" $(($1 + 8)) 14; }
 
+use_chooser fltk
 start_and_choose clicks
 # Those clicks met the empty window: they open nothing on the first page.
 sleep 0.5
@@ -111,6 +122,12 @@ grep -q 'Height: 600$' <<<"$info" || fail "inner height: $info"
 # Centred on the 1024 x 768 screen (no window manager moves it here).
 grep -q 'Absolute upper-left X:  112$' <<<"$info" || fail "left edge: $info"
 grep -q 'Absolute upper-left Y:  84$' <<<"$info" || fail "top edge: $info"
+# Task bars group the window by its class.
+[ "$(xprop -id "$win" WM_CLASS)" = 'WM_CLASS(STRING) = "tamberlisk", "Tamberlisk"' ] ||
+  fail "window class: $(xprop -id "$win" WM_CLASS)"
+xprop -id "$win" WM_NORMAL_HINTS | grep -q 'program specified location: 112, 84' ||
+  fail "position hint: $(xprop -id "$win" WM_NORMAL_HINTS)"
+xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "no 48-pixel window icon"
 grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "no report on the console"
 [ "$(tick 100)" = 000000 ] || fail "Offset box not ticked on the first page"
 
@@ -150,6 +167,15 @@ key Up
 probe wait-pixel "$win" 652 14 000000 20 || fail "cursor up did not sort by branch count"
 [ "$(tick 446)" = aaaaaa ] || fail "Size box still ticked after cursor up"
 
+# Made larger than its size hints allow (as a window manager that ignores them
+# does), the window keeps the page at its place and paints the rest as background,
+# also after being covered there.
+xdotool windowsize "$win" 1000 700
+probe wait-pixel "$win" 900 650 aaaaaa 10 || fail "the area beyond the page is not background"
+probe cover "$win" 780 560 220 140
+probe wait-pixel "$win" 900 650 aaaaaa 10 || fail "the area beyond the page was not repainted"
+[ "$(tick 644)" = 000000 ] || fail "the page moved when the window grew"
+
 # Escape ends the run (and does not merely close the window).
 key Escape
 wait_end "Escape did not end the run"
@@ -164,5 +190,21 @@ wait_end "WM_DELETE_WINDOW did not end the run"
 start_and_choose close
 wait_end "WM_DELETE_WINDOW during the file chooser did not end the run"
 grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the run ended before the analysis"
+
+# The same with the desktop's GTK dialog, where GTK is installed: a file chosen
+# by typing, then a close request while the dialog is up, which the dialog
+# would drop; neither run prints the dialog's own notes on the console.
+if ! ldconfig -p | grep -q 'libgtk-\(3\|x11-2\.0\)\.so'; then
+  echo "no GTK installed: the GTK dialog's runs are skipped"
+else
+  use_chooser gtk
+  start_and_choose
+  key q
+  wait_end "q did not end the run with the GTK dialog"
+  start_and_choose close
+  wait_end "WM_DELETE_WINDOW during the GTK dialog did not end the run"
+  grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the run ended before the analysis"
+  ! grep -Eq 'recently-used|undefined symbol|Gtk-' "$log" || fail "the GTK dialog's notes reached the console"
+fi
 
 echo "PASS"
