@@ -15,6 +15,8 @@
 #include "analysis/work_pool.h"
 #include "platform/volume.h"
 
+int32_t (*beforeReport)() = nullptr;
+
 namespace {
 
 void ComputeSizes() {
@@ -93,6 +95,6 @@ int32_t ReadFuncsWith(FILE* file, ListingReader reader) {
     FreeFuncs();
     return 0;
   }
-  PrintReport();
+  if (beforeReport == nullptr || beforeReport() != 0) PrintReport();
   return 1;
 }

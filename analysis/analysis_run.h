@@ -9,6 +9,12 @@
 // ReadFuncsAdis, or a test's own.
 using ListingReader = int32_t (*)(FILE* file);
 
+// When set, ReadFuncs calls it once the tables are complete, just before the
+// report: a caller that adds figures of its own (such as the chain stack in
+// stackR) sets it. It returns 1 to have the report printed, 0 to leave the report
+// out (the caller writes an output of its own instead). Null by default.
+extern int32_t (*beforeReport)();
+
 // Prints the banner "<Tamberlisk: path >", opens the file (a volume name such as
 // "RAM:" is resolved first) and runs ReadFuncs on it. A file that cannot be opened
 // prints "Cant open file !!" and gives 0; anything but a regular file (after
@@ -33,7 +39,7 @@ int32_t ReadFuncs(FILE* file);
 //   in nbCalls the number of that caller's entries with that target, later ones
 //   hold 0, every branch holds 1.
 // Resolution and merging take linear time through name and target indexes.
-// Then prints the report. Returns 1, or 0 (tables released) when reading failed,
+// Then calls beforeReport (when set) and prints the report. Returns 1, or 0 (tables released) when reading failed,
 // when memory ran out (a line on standard error says for what), or when the
 // listing was not read whole: its size or modification time changed during the
 // reading, or the second pass did not find what the first counted; that prints

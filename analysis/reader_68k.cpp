@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/funcs.h"
+#include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
@@ -141,6 +142,7 @@ int32_t ReadFuncsAdis(FILE* file) {
     if (CutOperand(t.operand, stack) > 0 && current != nullptr && stack > static_cast<uint32_t>(current->stack)) {
       current->stack = static_cast<int32_t>(stack);
     }
+    NoteLineFacts68k(current, line);
   }
 
   EndFuncs(offsetText);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/funcs.h"
+#include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
@@ -162,6 +163,7 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
         }
       }
     }
+    NoteLineFactsPPC(current, !leading, l.tokens, l.count);
   }
   fill.symbolSet = symbolKnown;
   if (symbolKnown) std::memcpy(fill.symbol, symbol, sizeof symbol);

@@ -1,0 +1,66 @@
+// The call graph of the analysed tables: the stack through call chains and the
+// marks that tell where that figure cannot be trusted.
+//
+// Edges are the merged call entries (isBranch 0, nbCalls > 0), from caller to
+// target. The graph is split into strongly connected components (one iterative
+// Tarjan pass, linear in functions + call entries, no recursion). A component's
+// weight is the sum of its members' stack figures (unsigned 32-bit values summed
+// in 64 bits); its chain is its weight plus the largest chain among the
+// components its edges reach (0 if none), and a function's chain stack is the
+// chain of its component: for a function in no cycle, the largest stack sum along
+// any call path from it; a cycle counts each member once.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct CallEntry;
+
+// An edge of the graph: a merged call entry (no branch, nonzero count).
+bool IsCallEdge(const CallEntry& c);
+
+// The edges by caller, in call table order: the callees of function f are
+// target[start[f]] to target[start[f + 1] - 1].
+struct CallEdges {
+  std::vector<int32_t> start;
+  std::vector<int32_t> target;
+};
+CallEdges CollectCallEdges();
+
+// Flag bits of a function.
+constexpr uint8_t kRecursive = 1;        // in a cycle of two or more, or calls itself by name
+constexpr uint8_t kUnbounded = 2;        // a recursive function is reachable from it (itself included)
+constexpr uint8_t kIndirect = 4;         // calls through a register
+constexpr uint8_t kReachesIndirect = 8;  // an indirect function is reachable from it (itself included)
+
+struct CallChains {
+  std::vector<uint64_t> chainStack;  // by function number
+  std::vector<uint8_t> flags;        // by function number; all 0 without line facts
+  std::vector<int32_t> component;    // component of each function
+  // By component: the component its deepest chain goes on to (-1: none), and its
+  // members in table order (members[memberStart[c]] to members[memberStart[c + 1] - 1]).
+  std::vector<int32_t> next;
+  std::vector<int32_t> memberStart;
+  std::vector<int32_t> members;
+};
+
+// Computes the chains of P's tables as the analysis leaves them. `facts` (fact
+// bits of the line facts collection, by function number, or empty) decides the
+// self-call and indirect marks; without them only the cycles mark functions
+// recursive (and unbounded) and nothing is marked indirect.
+CallChains ComputeCallChains(const std::vector<uint8_t>& facts);
+
+// The components of function f's deepest chain, f's own first.
+std::vector<int32_t> ChainPath(const CallChains& chains, int32_t f);
+
+// The chain stack as a stackR figure: capped at 2^31 - 1.
+int32_t ChainStackR(uint64_t chainStack);
+
+// Sets every function's stackR to its capped chain stack and P.maxStackR to the
+// largest of them, before the report writes its texts.
+void SetStackRToChains(const CallChains& chains);
+
+// A step for beforeReport (analysis_run.h): computes the chains of the tables
+// just completed and puts them in stackR (SetStackRToChains). Returns 1, so the
+// report follows with the new figures.
+int32_t ChainStackIntoStackR();

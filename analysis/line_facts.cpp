@@ -1,0 +1,127 @@
+// The per-line facts of the listing readers' filling pass: self-calls by name and
+// calls through a register.
+#include "analysis/line_facts.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+LineFacts* lineFacts = nullptr;
+
+namespace {
+
+std::unique_ptr<LineFacts> collection;
+
+bool TokenIs(const TokenSpan& token, const char* text) {
+  size_t n = std::strlen(text);
+  return token.length == n && std::memcmp(token.start, text, n) == 0;
+}
+
+bool EndsWith(const char* text, size_t length, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  return length >= n && std::memcmp(text + length - n, suffix, n) == 0;
+}
+
+// A symbol token that is exactly "<name>".
+bool NamesItself(const TokenSpan& symbol, const char* name) {
+  size_t n = std::strlen(name);
+  return symbol.length == n + 2 && symbol.start[0] == '<' && symbol.start[n + 1] == '>' &&
+         std::memcmp(symbol.start + 1, name, n) == 0;
+}
+
+// A 68k mnemonic token is `base` when, without regard to case, it reads `base`
+// alone or followed by a size suffix ('.' and anything).
+bool MnemonicIs68k(const TokenSpan& mnemonic, const char* base) {
+  size_t n = std::strlen(base);
+  if (mnemonic.length < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = mnemonic.start[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != base[i]) return false;
+  }
+  return mnemonic.length == n || mnemonic.start[n] == '.';
+}
+
+}  // namespace
+
+void StartLineFacts() {
+  collection = std::make_unique<LineFacts>();
+  lineFacts = collection.get();
+}
+
+std::vector<uint8_t> TakeLineFacts(int32_t numFuncs) {
+  std::vector<uint8_t> bits = collection ? std::move(collection->bits) : std::vector<uint8_t>{};
+  bits.resize(numFuncs > 0 ? static_cast<size_t>(numFuncs) : 0, 0);
+  if (collection) {
+    for (const PendingSelfCall& call : collection->pending) {
+      if (call.num < numFuncs && call.name == P.funcs[call.num].name) bits[call.num] |= kFactSelfCall;
+    }
+  }
+  lineFacts = nullptr;
+  collection.reset();
+  return bits;
+}
+
+void RecordLineFacts(int32_t num, uint8_t bits) {
+  if (lineFacts == nullptr || num < 0) return;
+  std::lock_guard<std::mutex> hold(lineFacts->lock);
+  size_t at = static_cast<size_t>(num);
+  if (lineFacts->bits.size() <= at) lineFacts->bits.resize(at + 1, 0);
+  lineFacts->bits[at] |= bits;
+}
+
+void RecordPendingSelfCall(int32_t num, const char* name, size_t length) {
+  if (lineFacts == nullptr || num < 0) return;
+  std::lock_guard<std::mutex> hold(lineFacts->lock);
+  lineFacts->pending.push_back(PendingSelfCall{num, std::string(name, length)});
+}
+
+void NoteObjdumpLine(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count) {
+  // The entry's place, not its num field: another thread may still be writing it.
+  const int32_t num = static_cast<int32_t>(current - P.funcs);
+  const char* pending = nullptr;
+  size_t pendingLength = 0;
+  const uint8_t bits = LineFactsPPC(nameKnown ? current->name : nullptr, tokens, count, &pending, &pendingLength);
+  if (bits != 0) RecordLineFacts(num, bits);
+  if (pending != nullptr) RecordPendingSelfCall(num, pending, pendingLength);
+}
+
+uint8_t LineFactsPPC(const char* name, const TokenSpan* tokens, int count, const char** pendingName,
+                     size_t* pendingLength) {
+  // address, four instruction bytes, mnemonic: a function line's second token is "<name>:".
+  if (count < 6 || tokens[1].start[0] == '<') return 0;
+  const TokenSpan& mnemonic = tokens[5];
+  uint8_t bits = 0;
+  if (count >= 8 && (TokenIs(mnemonic, "bl") || TokenIs(mnemonic, "bla"))) {
+    const TokenSpan& symbol = tokens[7];
+    if (name != nullptr) {
+      if (NamesItself(symbol, name)) bits |= kFactSelfCall;
+    } else if (pendingName != nullptr && symbol.length >= 3 && symbol.start[0] == '<' &&
+               symbol.start[symbol.length - 1] == '>' &&
+               std::memchr(symbol.start, '+', symbol.length) == nullptr) {
+      // A name cut to the table's 255 characters, as the function's own is.
+      *pendingName = symbol.start + 1;
+      *pendingLength = std::min<size_t>(symbol.length - 2, sizeof(FuncEntry::name) - 1);
+    }
+  }
+  size_t n = mnemonic.length;
+  if (n > 0 && (mnemonic.start[n - 1] == '+' || mnemonic.start[n - 1] == '-')) --n;
+  if (EndsWith(mnemonic.start, n, "ctrl") || EndsWith(mnemonic.start, n, "lrl")) bits |= kFactIndirect;
+  return bits;
+}
+
+uint8_t LineFacts68k(const char* name, PaddedLine line) {
+  // The reader's tokens: label (unless column 1 holds a blank), mnemonic, operand.
+  TokenSpan tokens[3];
+  const int labels = line.size() > 0 && line[0] != ' ' ? 1 : 0;
+  if (SplitListingTokens(line, tokens, labels + 2) < labels + 2) return 0;
+  const TokenSpan& mnemonic = tokens[labels];
+  const TokenSpan& operand = tokens[labels + 1];
+  uint8_t bits = 0;
+  const bool jsr = MnemonicIs68k(mnemonic, "jsr");
+  if ((jsr || MnemonicIs68k(mnemonic, "bsr")) && TokenIs(operand, name)) bits |= kFactSelfCall;
+  if ((jsr || MnemonicIs68k(mnemonic, "jmp")) && std::memchr(operand.start, '(', operand.length) != nullptr) {
+    bits |= kFactIndirect;
+  }
+  return bits;
+}

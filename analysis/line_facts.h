@@ -1,0 +1,90 @@
+// Facts about single listing lines that the function and call tables do not keep:
+// whether a function calls itself by its own name, and whether it calls through a
+// register. The readers hand every line of their filling pass to one hook; nothing
+// is gathered (and the hook costs one test of a null pointer) unless a caller has
+// started a collection with StartLineFacts before the reading.
+//
+// The facts of a function are the OR of the facts of its lines, so lines may be
+// noted in any order and from several threads at once: the result is the same.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "analysis/funcs.h"
+#include "analysis/line_reader.h"
+#include "analysis/listing_text.h"
+
+// Fact bits of one function.
+constexpr uint8_t kFactSelfCall = 1;  // calls itself by its own name
+constexpr uint8_t kFactIndirect = 2;  // calls through a register
+
+// A call by name whose caller's name was not yet known when the line was read
+// (a line before the first function line of a range that another thread fills):
+// judged once the reading is done.
+struct PendingSelfCall {
+  int32_t num;
+  std::string name;
+};
+
+// The collection of one reading: fact bits by function number.
+struct LineFacts {
+  std::mutex lock;            // guards both; taken only for lines that hold a fact
+  std::vector<uint8_t> bits;  // grows to the highest function number noted
+  std::vector<PendingSelfCall> pending;
+};
+
+// The collection in progress, or null (the default: nothing is gathered).
+extern LineFacts* lineFacts;
+
+// Starts a collection for the next reading, replacing any earlier one.
+void StartLineFacts();
+// Ends the collection and gives the fact bits of functions 0 to numFuncs - 1
+// (functions that no line noted have none), the pending self-calls judged against
+// the names in P's function table. Without a collection, all zeros.
+std::vector<uint8_t> TakeLineFacts(int32_t numFuncs);
+
+// The facts of one PowerPC objdump line, split into `count` white-space tokens
+// (at most 8 read), inside the function named `name`:
+// - kFactSelfCall: the mnemonic (token 6) is bl or bla and the symbol token
+//   (token 8) is exactly "<name>", without a "+offset";
+// - kFactIndirect: the mnemonic ends in "ctrl" or "lrl", optionally followed by
+//   '+' or '-' (bctrl, bcctrl, blrl, beqctrl+, ...).
+// A function line ("00100200 <main>:") holds no fact.
+// `name` null: the caller's name is not known yet; then a bl/bla line whose
+// symbol could name it sets `pendingName` (its length in `pendingLength`) instead
+// of kFactSelfCall.
+uint8_t LineFactsPPC(const char* name, const TokenSpan* tokens, int count, const char** pendingName = nullptr,
+                     size_t* pendingLength = nullptr);
+
+// The facts of one examined 68k line (the reader's label / mnemonic / operand
+// tokens, the label only when column 1 is not a blank) inside the function named
+// `name`. The mnemonic is compared without regard to case and with any size
+// suffix (".S", ".W", ".L") dropped:
+// - kFactSelfCall: BSR or JSR whose operand token is exactly the name;
+// - kFactIndirect: JSR or JMP whose operand token holds '('.
+uint8_t LineFacts68k(const char* name, PaddedLine line);
+
+// Records fact bits for function `num` in the collection in progress.
+void RecordLineFacts(int32_t num, uint8_t bits);
+// Records a call by name from function `num` whose name is not known yet.
+void RecordPendingSelfCall(int32_t num, const char* name, size_t length);
+
+// The objdump hook's work: `nameKnown` false for the lines before a range's first
+// function line, whose function another thread may still be writing; its entry
+// is then not read, only its place in the table.
+void NoteObjdumpLine(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count);
+
+// The readers' hooks: one call per line of the filling pass, after the line's
+// function entry (if it is a function line) has been added; `current` is the
+// entry of the function the line belongs to, or null.
+inline void NoteLineFactsPPC(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count) {
+  if (lineFacts != nullptr && current != nullptr) NoteObjdumpLine(current, nameKnown, tokens, count);
+}
+inline void NoteLineFacts68k(const FuncEntry* current, PaddedLine line) {
+  if (lineFacts == nullptr || current == nullptr) return;
+  if (uint8_t bits = LineFacts68k(current->name, line)) RecordLineFacts(current->num, bits);
+}
