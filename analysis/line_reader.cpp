@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "analysis/out_of_memory.h"
 #include "analysis/work_pool.h"
 
 namespace {
@@ -50,7 +51,10 @@ bool ListingText::Reserve(size_t bytes) {
   if (want <= capacity_) return true;
   size_t grown = capacity_ * 2 > want ? capacity_ * 2 : want;
   char* more = static_cast<char*>(std::realloc(data_, grown));
-  if (more == nullptr) return false;
+  if (more == nullptr) {
+    ReportOutOfMemory("the listing", grown);
+    return false;
+  }
   data_ = more;
   capacity_ = grown;
   return true;

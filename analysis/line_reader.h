@@ -39,7 +39,8 @@ class ListingText {
 
   // Reads the open file from its start to its end (a regular file in parallel
   // parts on `threads` threads, anything else sequentially). Read errors end the
-  // text. Returns false only when the memory for it could not be obtained.
+  // text. Returns false only when the memory for it could not be obtained, after
+  // "not enough memory for the listing: SIZE" on standard error.
   bool Load(FILE* file, int threads);
 
   const char* data() const { return data_; }

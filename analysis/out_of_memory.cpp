@@ -55,9 +55,29 @@ void FormatOutOfMemory(char* out, std::size_t outSize, const char* what, uint64_
                 entries == 1 ? "entry" : "entries");
 }
 
+void FormatOutOfMemory(char* out, std::size_t outSize, const char* what, uint64_t bytes) {
+  char size[32];
+  FormatBytes(size, sizeof size, bytes);
+  std::snprintf(out, outSize, "not enough memory for %s: %s", what, size);
+}
+
+namespace {
+
+void ReportLine(const char* line) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", line);
+}
+
+}  // namespace
+
 void ReportOutOfMemory(const char* what, uint64_t bytes, uint64_t entries) {
   char line[512];
   FormatOutOfMemory(line, sizeof line, what, bytes, entries);
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", line);
+  ReportLine(line);
+}
+
+void ReportOutOfMemory(const char* what, uint64_t bytes) {
+  char line[512];
+  FormatOutOfMemory(line, sizeof line, what, bytes);
+  ReportLine(line);
 }

@@ -15,9 +15,13 @@
 // ("560 bytes" below 1000), the entries grouped by thousands. Allocates nothing.
 void FormatOutOfMemory(char* out, std::size_t outSize, const char* what, uint64_t bytes, uint64_t entries);
 
+// The same for a buffer that holds no entries: "not enough memory for WHAT: 1.2 GB".
+void FormatOutOfMemory(char* out, std::size_t outSize, const char* what, uint64_t bytes);
+
 // Flushes what standard output holds (the console text printed so far), then
 // writes the message above as one line on standard error. Allocates nothing.
 void ReportOutOfMemory(const char* what, uint64_t bytes, uint64_t entries);
+void ReportOutOfMemory(const char* what, uint64_t bytes);
 
 // Bytes of `count` elements of `elementSize`, saturated at the largest size
 // instead of wrapping.

@@ -96,8 +96,6 @@ int32_t GetStack68k(const char* text) {
 int32_t ReadFuncsAdis(FILE* file) {
   ListingText text;
   if (!text.Load(file, 1)) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "tamberlisk: not enough memory to read the listing\n");
     return 0;
   }
   PaddedLine line;

@@ -194,8 +194,6 @@ int32_t ReadFuncsObjdump(FILE* file) {
   const int threads = AnalysisThreads();
   ListingText text;
   if (!text.Load(file, threads)) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "tamberlisk: not enough memory to read the listing\n");
     return 0;
   }
   const std::vector<size_t> cuts = CutAtPieces(text, ListingRangeBytes(text.size(), threads));

@@ -30,6 +30,9 @@ TEST(OutOfMemory, MessageNamesWhatAndHowMuch) {
     FormatOutOfMemory(text, sizeof text, "the call table", c.bytes, c.entries);
     EXPECT_EQ(std::string(text), c.text);
   }
+  char text[256];
+  FormatOutOfMemory(text, sizeof text, "the listing", 1234567890);
+  EXPECT_EQ(std::string(text), "not enough memory for the listing: 1.2 GB");
   EXPECT_EQ(BytesFor(std::numeric_limits<uint64_t>::max() / 2, 560), std::numeric_limits<uint64_t>::max());
 }
 
