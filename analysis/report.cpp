@@ -1,168 +1,180 @@
 // The console report (calls, functions, statistics) and the display texts of the
-// function list.
+// function list. The call and function lines are formatted in blocks, several
+// blocks at once on the analysis's threads, and the blocks are written in order.
 #include "analysis/report.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 #include "analysis/funcs.h"
+#include "analysis/text_field.h"
+#include "analysis/work_pool.h"
 
 namespace {
 
-// Collects report text in a large block and hands it to stdout a block at a time,
-// so millions of report lines cost no per-line stdio work. The text is exactly what
-// printf with %ld and %s would write.
-class ReportWriter {
+// The longest report line: two 255-character names, a 19-character offset text,
+// four numbers and the fixed words.
+constexpr size_t kLongestLine = 1024;
+constexpr size_t kLinesPerBlock = 4096;
+constexpr size_t kParallelFromLines = 16384;
+constexpr size_t kNameLimit = sizeof(FuncEntry::name) - 1;
+constexpr size_t kOffsetLimit = sizeof(FuncEntry::offsetText) - 1;
+
+// Appends report text at a place that has room for it: exactly what printf with
+// %ld and %s would write.
+class TextCursor {
  public:
-  // The longest report line: two 255-character names, a 19-character offset text,
-  // four numbers and the fixed words.
-  static constexpr size_t kLongestLine = 1024;
-
-  ReportWriter() : buffer_(new char[kSize]) {}
-  ReportWriter(const ReportWriter&) = delete;
-  ReportWriter& operator=(const ReportWriter&) = delete;
-  ~ReportWriter() { Flush(); }
-
-  // Makes room for one report line; the appends of that line need no checks.
-  void StartLine() {
-    if (kSize - used_ < kLongestLine) Flush();
-  }
+  explicit TextCursor(char* at) : at_(at) {}
+  char* at() const { return at_; }
 
   template <size_t N>
   void Words(const char (&text)[N]) {
-    std::memcpy(buffer_.get() + used_, text, N - 1);
-    used_ += N - 1;
+    std::memcpy(at_, text, N - 1);
+    at_ += N - 1;
   }
 
   // A text field of at most `limit` characters (its buffer size - 1).
   void Field(const char* text, size_t limit) {
     size_t n = strnlen(text, limit);
-    std::memcpy(buffer_.get() + used_, text, n);
-    used_ += n;
+    std::memcpy(at_, text, n);
+    at_ += n;
   }
 
-  void Number(int32_t value) {
-    char digits[16];
-    char* start = FormatNumber(value, digits);
-    size_t n = static_cast<size_t>(digits + 15 - start);
-    std::memcpy(buffer_.get() + used_, start, n);
-    used_ += n;
-  }
-
-  void Flush() {
-    if (used_ > 0) std::fwrite(buffer_.get(), 1, used_, stdout);
-    used_ = 0;
-  }
-
-  // Writes "%ld" of value into digits (16 bytes) and returns its start.
-  static char* FormatNumber(int32_t value, char* digits) {
-    char* p = digits + 15;
-    *p = '\0';
-    bool negative = value < 0;
-    uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    do {
-      *--p = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) *--p = '-';
-    return p;
-  }
+  void Number(int32_t value) { at_ = std::to_chars(at_, at_ + 16, static_cast<long>(value)).ptr; }
 
  private:
-  static constexpr size_t kSize = 1 << 20;
-  std::unique_ptr<char[]> buffer_;
-  size_t used_ = 0;
+  char* at_;
 };
 
-// Copies text into a 20-byte display field, keeping at most 19 characters.
-void SetField(char (&field)[20], const char* text) {
-  size_t n = strnlen(text, sizeof field - 1);
-  std::memcpy(field, text, n);
-  field[n] = '\0';
+// "Call %ld %s %ld Function %s to %s (nb calls %ld)\n", or for a branch, when
+// branches are shown, "Branch %ld %s %ld Function %s\n"; nothing for other branches.
+void FormatCall(TextCursor& out, int32_t i) {
+  const CallEntry& c = P.calls[i];
+  if (c.isBranch && !P.showBranches) return;
+  if (c.isBranch) {
+    out.Words("Branch ");
+  } else {
+    out.Words("Call ");
+  }
+  out.Number(i);
+  out.Words(" ");
+  out.Field(c.offsetText, kOffsetLimit);
+  out.Words(" ");
+  out.Number(c.offset);
+  out.Words(" Function ");
+  out.Field(c.caller->name, kNameLimit);
+  if (c.isBranch) {
+    out.Words("\n");
+    return;
+  }
+  out.Words(" to ");
+  out.Field(c.targetName, kNameLimit);
+  out.Words(" (nb calls ");
+  out.Number(c.nbCalls);
+  out.Words(")\n");
+}
+
+// The function's report line, and its list label and column texts.
+void FormatFunction(TextCursor& out, int32_t i) {
+  FuncEntry& f = P.funcs[i];
+  out.Words("Function ");
+  out.Number(i);
+  out.Words(" ");
+  out.Field(f.offsetText, kOffsetLimit);
+  out.Words(" ");
+  out.Number(f.offset);
+  out.Words(" ");
+  out.Field(f.name, kNameLimit);
+  out.Words(" ");
+  out.Number(f.size);
+  out.Words(" bytes called ");
+  out.Number(f.calledCount);
+  out.Words(" call ");
+  out.Number(f.callCount);
+  out.Words(" branch ");
+  out.Number(f.branchCount);
+  out.Words(" stack ");
+  out.Number(f.stack);
+  out.Words(" (");
+  out.Number(f.stackR);
+  out.Words(")\n");
+
+  // "[%ld] %s" of num and offsetText, kept to the field's 19 characters.
+  char label[4 + 16 + sizeof f.offsetText];
+  TextCursor text(label);
+  text.Words("[");
+  text.Number(f.num);
+  text.Words("] ");
+  text.Field(f.offsetText, kOffsetLimit);
+  *text.at() = '\0';
+  CopyBounded(f.listLabel, label);
+  const int32_t columns[6] = {f.size, f.callCount, f.calledCount, f.branchCount, f.stack, f.stackR};
+  for (int k = 0; k < 6; ++k) {
+    char digits[16];
+    *std::to_chars(digits, digits + 15, static_cast<long>(columns[k])).ptr = '\0';
+    CopyBounded(f.colText[k], digits);
+  }
+}
+
+// Text blocks of up to kLinesPerBlock lines each, reused from round to round.
+struct TextBlock {
+  char* text = nullptr;
+  size_t used = 0;
+};
+
+// Formats lines 0 to count - 1 with format(cursor, i) and writes them to standard
+// output in order: each round formats one block per part at once, then writes the
+// round's blocks. Without memory for the blocks, line by line from the stack.
+template <class Format>
+void WriteLines(int32_t count, int threads, Format format) {
+  const size_t lines = static_cast<size_t>(count);
+  const size_t parts = WorkParts(lines, kParallelFromLines, threads, 2);
+  size_t perBlock = (lines + parts - 1) / parts;
+  if (perBlock > kLinesPerBlock) perBlock = kLinesPerBlock;
+  if (perBlock == 0) perBlock = 1;
+  const size_t blocks = (lines + perBlock - 1) / perBlock;
+  std::vector<TextBlock> round(blocks < parts ? blocks : parts);
+  // Only the pages a block fills are ever touched.
+  for (TextBlock& block : round) {
+    block.text = static_cast<char*>(std::malloc(perBlock * kLongestLine));
+    if (block.text == nullptr) {
+      for (TextBlock& b : round) std::free(b.text);
+      char line[kLongestLine];
+      for (int32_t i = 0; i < count; ++i) {
+        TextCursor out(line);
+        format(out, i);
+        std::fwrite(line, 1, static_cast<size_t>(out.at() - line), stdout);
+      }
+      return;
+    }
+  }
+  for (size_t first = 0; first < blocks; first += round.size()) {
+    const size_t inRound = blocks - first < round.size() ? blocks - first : round.size();
+    RunParts(inRound, threads, [&](size_t k) {
+      size_t from = (first + k) * perBlock;
+      size_t to = from + perBlock < lines ? from + perBlock : lines;
+      TextCursor out(round[k].text);
+      for (size_t i = from; i < to; ++i) format(out, static_cast<int32_t>(i));
+      round[k].used = static_cast<size_t>(out.at() - round[k].text);
+    });
+    for (size_t k = 0; k < inRound; ++k) std::fwrite(round[k].text, 1, round[k].used, stdout);
+  }
+  for (TextBlock& block : round) std::free(block.text);
 }
 
 }  // namespace
 
 void PrintReport() {
-  constexpr size_t kName = sizeof(FuncEntry::name) - 1;
-  constexpr size_t kOffset = sizeof(FuncEntry::offsetText) - 1;
-  ReportWriter out;
-  out.StartLine();
-  out.Words("\n<==========CALLS & BRANCHS============>\n");
-  for (int32_t i = 0; i < P.numCalls; ++i) {
-    const CallEntry& c = P.calls[i];
-    if (c.isBranch && !P.showBranches) continue;
-    // "Branch %ld %s %ld Function %s" or "Call ..." with the same start, then a
-    // call's target and merged count.
-    out.StartLine();
-    if (c.isBranch) {
-      out.Words("Branch ");
-    } else {
-      out.Words("Call ");
-    }
-    out.Number(i);
-    out.Words(" ");
-    out.Field(c.offsetText, kOffset);
-    out.Words(" ");
-    out.Number(c.offset);
-    out.Words(" Function ");
-    out.Field(c.caller->name, kName);
-    if (c.isBranch) {
-      out.Words("\n");
-    } else {
-      out.Words(" to ");
-      out.Field(c.targetName, kName);
-      out.Words(" (nb calls ");
-      out.Number(c.nbCalls);
-      out.Words(")\n");
-    }
-  }
+  const int threads = AnalysisThreads();
+  std::fputs("\n<==========CALLS & BRANCHS============>\n", stdout);
+  WriteLines(P.numCalls, threads, FormatCall);
+  std::fputs("\n<==========FUNCS============>\n", stdout);
+  WriteLines(P.numFuncs, threads, FormatFunction);
 
-  out.StartLine();
-  out.Words("\n<==========FUNCS============>\n");
-  for (int32_t i = 0; i < P.numFuncs; ++i) {
-    FuncEntry& f = P.funcs[i];
-    out.StartLine();
-    out.Words("Function ");
-    out.Number(i);
-    out.Words(" ");
-    out.Field(f.offsetText, kOffset);
-    out.Words(" ");
-    out.Number(f.offset);
-    out.Words(" ");
-    out.Field(f.name, kName);
-    out.Words(" ");
-    out.Number(f.size);
-    out.Words(" bytes called ");
-    out.Number(f.calledCount);
-    out.Words(" call ");
-    out.Number(f.callCount);
-    out.Words(" branch ");
-    out.Number(f.branchCount);
-    out.Words(" stack ");
-    out.Number(f.stack);
-    out.Words(" (");
-    out.Number(f.stackR);
-    out.Words(")\n");
-
-    // "[%ld] %s" of num and offsetText, kept to the field's 19 characters.
-    char digits[16];
-    char label[4 + sizeof digits + sizeof f.offsetText];
-    char* number = ReportWriter::FormatNumber(f.num, digits);
-    size_t n = 0;
-    label[n++] = '[';
-    for (const char* d = number; *d != '\0'; ++d) label[n++] = *d;
-    label[n++] = ']';
-    label[n++] = ' ';
-    std::strcpy(label + n, f.offsetText);
-    SetField(f.listLabel, label);
-    const int32_t columns[6] = {f.size, f.callCount, f.calledCount, f.branchCount, f.stack, f.stackR};
-    for (int k = 0; k < 6; ++k) SetField(f.colText[k], ReportWriter::FormatNumber(columns[k], digits));
-  }
-
-  out.StartLine();
-  out.Words("\n<==========STATS============>\n");
+  std::fputs("\n<==========STATS============>\n", stdout);
   const struct {
     const char* text;
     int32_t value;
@@ -170,13 +182,7 @@ void PrintReport() {
       {"<Functions:    ", P.numFuncs}, {"<Average size: ", P.avgSize}, {"<Max     size: ", P.maxSize},
       {"<Min     size: ", P.minSize},  {"<Max    stack: ", P.maxStack}, {"<Max   stackr: ", P.maxStackR},
   };
-  for (const auto& s : stats) {
-    out.StartLine();
-    out.Field(s.text, 15);
-    out.Number(s.value);
-    out.Words(" >\n");
-  }
-  out.Flush();
+  for (const auto& s : stats) std::printf("%s%ld >\n", s.text, static_cast<long>(s.value));
   std::fflush(stdout);
 }
 
