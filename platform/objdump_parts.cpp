@@ -24,7 +24,10 @@ namespace {
 constexpr int kMaxParts = 64;
 constexpr int kDefaultMaxParts = 16;
 // Below this much code one objdump is about as fast as several.
-constexpr uint64_t kMinCodeBytes = 256 * 1024;
+constexpr uint64_t kMinCodeBytes = 128 * 1024;
+// What of each part is read back to check its headers: the file and section
+// header lines and the first label, with room for long paths and names.
+constexpr std::size_t kHeadBytes = 64 * 1024;
 
 // The objdump versions whose --start-address/--stop-address listings are known
 // to join into the listing of one run: GNU objdump 2.38 to 2.45.
@@ -44,9 +47,9 @@ struct Process {
   int out = -1;
   int err = -1;
   int status = -1;
-  std::string_view text;  // its output, once mapped
+  std::size_t size = 0;  // of its output
+  std::string text;      // the beginning of its output, enough to check the headers
   ~Process() {
-    if (!text.empty()) munmap(const_cast<char*>(text.data()), text.size());
     if (out >= 0) close(out);
     if (err >= 0) close(err);
   }
@@ -68,8 +71,8 @@ bool Start(Process& p, const std::vector<std::string>& words) {
   return error == 0;
 }
 
-// Waits for the process; true when it ended well, printed no message, and its
-// output could be mapped.
+// Waits for the process; true when it ended well, printed no message, and the
+// beginning of its output could be read.
 bool Finish(Process& p) {
   if (p.pid < 0) return false;
   p.status = WaitCommand(p.pid);
@@ -77,10 +80,9 @@ bool Finish(Process& p) {
   if (p.status != 0 || lseek(p.err, 0, SEEK_END) != 0) return false;
   const off_t size = lseek(p.out, 0, SEEK_END);
   if (size <= 0) return false;
-  void* map = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, p.out, 0);
-  if (map == MAP_FAILED) return false;
-  p.text = std::string_view(static_cast<const char*>(map), static_cast<std::size_t>(size));
-  return true;
+  p.size = static_cast<std::size_t>(size);
+  p.text.resize(std::min(p.size, kHeadBytes));
+  return pread(p.out, p.text.data(), p.text.size(), 0) == static_cast<ssize_t>(p.text.size());
 }
 
 std::string Hex(uint64_t value, int width) {
@@ -180,8 +182,8 @@ PartsOutcome DisassembleInParts(const std::string& path, int outFd, const PartsP
     if (from[i] == std::string_view::npos) return PartsOutcome::NotSplit;
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::string_view text = parts[i].text.substr(from[i]);
-    if (!WriteOutput(outFd, text.data(), text.size(), writeError)) return PartsOutcome::WriteFailed;
+    if (!CopyFileOutput(parts[i].out, static_cast<long long>(from[i]), parts[i].size - from[i], outFd, writeError))
+      return PartsOutcome::WriteFailed;
   }
   return PartsOutcome::Written;
 }

@@ -1,6 +1,7 @@
 // Checked writes of command output.
 #include "platform/output_write.h"
 
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,18 @@ bool WriteOutput(int fd, const char* data, std::size_t size, int& error) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return Failed(error, n < 0 ? errno : ENOSPC);
     data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool CopyFileOutput(int from, long long offset, std::size_t size, int fd, int& error) {
+  off_t at = static_cast<off_t>(offset);
+  while (size > 0) {
+    if (FaultAt(FaultPoint::WriteOutput)) return Failed(error, ENOSPC);
+    const ssize_t n = sendfile(fd, from, &at, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Failed(error, n < 0 ? errno : ENOSPC);
     size -= static_cast<std::size_t>(n);
   }
   return true;

@@ -10,6 +10,11 @@ namespace platform {
 // `error` (ENOSPC for a full disk) when they could not all be written.
 bool WriteOutput(int fd, const char* data, std::size_t size, int& error);
 
+// Writes `size` bytes of the file `from`, from `offset` on, to `fd`, in the
+// kernel where it can. Returns false with the error number in `error` when they
+// could not all be read and written.
+bool CopyFileOutput(int from, long long offset, std::size_t size, int fd, int& error);
+
 // Makes what was written to `fd` durable and closes it; false with the error
 // number in `error` when the file system reports that it was not all stored.
 bool FinishOutput(int fd, int& error);

@@ -1,0 +1,184 @@
+// The listing made in parts: for every PowerPC ELF the tests can reach, the
+// joined parts are byte for byte what one objdump writes, at several part
+// counts; and whenever the split is not certain, nothing is written and one
+// objdump is left to make the listing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/host_command.h"
+#include "platform/objdump_parts.h"
+#include "scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PartsOutcome;
+using platform::PartsPlan;
+
+constexpr char kObjdump[] = "/usr/bin/powerpc-linux-gnu-objdump";
+
+// What a memory file holds.
+std::string Contents(int fd) {
+  std::string text(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)), '\0');
+  if (!text.empty() && pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) text.clear();
+  return text;
+}
+
+// The listing of one plain objdump run.
+std::string OneObjdump(const std::string& path) {
+  const int out = memfd_create("one-objdump", MFD_CLOEXEC);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  pid_t pid = 0;
+  EXPECT_EQ(platform::SpawnCommand({"objdump", "-d", path}, &actions, pid), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(platform::WaitCommand(pid), 0);
+  std::string text = Contents(out);
+  close(out);
+  return text;
+}
+
+PartsOutcome InParts(const std::string& path, int parts, std::string& listing) {
+  const int out = memfd_create("parts", MFD_CLOEXEC);
+  int error = 0;
+  const PartsOutcome outcome = platform::DisassembleInParts(path, out, PartsPlan{parts, 0}, error);
+  listing = Contents(out);
+  close(out);
+  return outcome;
+}
+
+bool IsPowerPcElf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[20] = {};
+  in.read(head, sizeof head);
+  return in && std::string(head, 4) == "\x7f" "ELF" && head[4] == 1 && head[5] == 2 && head[18] == 0 &&
+         head[19] == 20;
+}
+
+// The fixture programs, every PowerPC library installed for cross builds (the C
+// library's, libstdc++ and the others there), and a stripped static program.
+std::vector<std::string> ReachableElfs() {
+  std::vector<std::string> files = {TEST_DIR "/analysis/fixtures/calls", TEST_DIR "/analysis/fixtures/frames",
+                                    TEST_DIR "/../samples/callgraph"};
+#ifdef STRIPPED_STATIC_PATH
+  files.push_back(STRIPPED_STATIC_PATH);
+#endif
+  std::error_code error;
+  std::vector<std::string> libraries;
+  for (const auto& entry : fs::directory_iterator("/usr/powerpc-linux-gnu/lib", error)) {
+    if (entry.is_regular_file() && !entry.is_symlink() && IsPowerPcElf(entry.path())) libraries.push_back(entry.path());
+  }
+  std::sort(libraries.begin(), libraries.end());
+  files.insert(files.end(), libraries.begin(), libraries.end());
+  return files;
+}
+
+class PartsOfEveryElf : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (access(kObjdump, X_OK) != 0) GTEST_SKIP() << "needs " << kObjdump;
+  }
+};
+
+TEST_P(PartsOfEveryElf, JoinToOneObjdumpsListing) {
+  const std::string& path = GetParam();
+  ASSERT_TRUE(fs::exists(path)) << path;
+  const std::string one = OneObjdump(path);
+  ASSERT_FALSE(one.empty());
+  for (int parts : {2, 7, 16}) {
+    SCOPED_TRACE(std::to_string(parts) + " parts");
+    std::string listing;
+    const PartsOutcome outcome = InParts(path, parts, listing);
+    ASSERT_NE(outcome, PartsOutcome::WriteFailed);
+    if (outcome == PartsOutcome::NotSplit) {
+      EXPECT_EQ(listing, "");  // nothing written: one objdump makes it
+      continue;
+    }
+    ASSERT_EQ(listing.size(), one.size());
+    EXPECT_TRUE(listing == one) << "first difference at byte "
+                                << std::mismatch(listing.begin(), listing.end(), one.begin()).first - listing.begin();
+  }
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = std::to_string(info.index) + "_" + fs::path(info.param).filename().string();
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reachable, PartsOfEveryElf, ::testing::ValuesIn(ReachableElfs()), TestName);
+
+constexpr char kLibc[] = "/usr/powerpc-linux-gnu/lib/libc.so.6";
+
+TEST(ObjdumpParts, TheCLibraryIsSplitAndSmallOrSymbolFreeFilesAreNot) {
+  if (access(kObjdump, X_OK) != 0 || access(kLibc, R_OK) != 0) GTEST_SKIP() << "needs " << kObjdump << " and " << kLibc;
+  std::string listing;
+  EXPECT_EQ(InParts(kLibc, 8, listing), PartsOutcome::Written);
+  struct Case {
+    const char* what;
+    std::string path;
+    PartsPlan plan;
+  } cases[] = {
+      {"one part", kLibc, {1, 0}},
+      {"less code than splitting pays for", kLibc, {8, 1u << 30}},
+      {"a small program by default", TEST_DIR "/analysis/fixtures/calls", platform::DefaultPartsPlan()},
+      {"not an ELF file", TEST_DIR "/analysis/fixtures/calls.c", {8, 0}},
+      {"a path objdump could take for an option", "-d", {8, 0}},
+#ifdef STRIPPED_STATIC_PATH
+      {"no symbols", STRIPPED_STATIC_PATH, {8, 0}},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int out = memfd_create("parts", MFD_CLOEXEC);
+    int error = 0;
+    EXPECT_EQ(platform::DisassembleInParts(c.path, out, c.plan, error), PartsOutcome::NotSplit);
+    EXPECT_EQ(Contents(out), "");
+    close(out);
+  }
+}
+
+// A stand-in objdump on PATH that runs the real one but, as FAULT says, claims
+// another version, fails a part, prints a message in a part, or changes the
+// section header of a part.
+TEST(ObjdumpParts, WhenAnyPartIsNotAsExpectedNothingIsWritten) {
+  if (access(kObjdump, X_OK) != 0 || access(kLibc, R_OK) != 0) GTEST_SKIP() << "needs " << kObjdump << " and " << kLibc;
+  Scratch scratch("tamberlisk-parts");
+  ASSERT_FALSE(scratch.dir.empty());
+  const std::string standIn = scratch.dir + "/powerpc-linux-gnu-objdump";
+  std::ofstream(standIn) << "#!/bin/sh\n"
+                            "case \"$FAULT $*\" in\n"
+                            "  version*--version*) echo 'GNU objdump (GNU Binutils) 2.99'; exit 0 ;;\n"
+                            "  fail*--start-address*) exit 1 ;;\n"
+                            "  message*--start-address*) echo 'objdump: warning: odd' >&2 ;;\n"
+                            "  header*--start-address*) exec " << kObjdump << " \"$@\" | sed 's/^Disassembly of/Listing of/' ;;\n"
+                            "  late*--start-address*) exec " << kObjdump << " \"$@\" | sed '1,8s/^\\(0[0-9a-f]*\\) </\\1 <x/' ;;\n"
+                            "esac\n"
+                            "exec " << kObjdump << " \"$@\"\n";
+  fs::permissions(standIn, fs::perms::owner_all);
+  scratch.SetEnv("PATH", scratch.dir + ":/usr/bin:/bin");
+  for (const char* fault : {"version", "fail", "message", "header", "late"}) {
+    SCOPED_TRACE(fault);
+    scratch.SetEnv("FAULT", fault);
+    std::string listing;
+    EXPECT_EQ(InParts(kLibc, 4, listing), PartsOutcome::NotSplit);
+    EXPECT_EQ(listing, "");
+  }
+  // The stand-in itself, without a fault, splits as the real one does.
+  scratch.SetEnv("FAULT", "none");
+  std::string listing;
+  EXPECT_EQ(InParts(kLibc, 4, listing), PartsOutcome::Written);
+}
+
+}  // namespace
