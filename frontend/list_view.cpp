@@ -20,29 +20,30 @@ constexpr PagingButton kPagingButtons[] = {
     {5, "|<", 180}, {4, "<<", 150}, {3, " <", 120}, {2, " >", 90}, {1, ">>", 60}, {0, ">|", 30},
 };
 
-// A function's sort key, with its list position, as the sort handles it: the
-// unsigned value of `key` orders like the key itself.
+// A function's numeric sort key, with its list position, as the sort handles
+// it: the unsigned value of `key` orders like the signed field.
 struct KeyedPosition {
-  uint64_t key;
+  uint32_t key;
   int32_t pos;
 };
 
-// Stable sort of items[0, n) on the low `keyBytes` bytes of their keys: LSD
-// radix passes, each skipped when all keys agree in that byte; short runs by a
-// plain stable sort.
-void RadixSort(KeyedPosition* items, std::size_t n, KeyedPosition* scratch, int keyBytes) {
+// Stable sort of items[0, n) on their keys: LSD radix passes over the four
+// bytes, each skipped when all keys agree in that byte; short runs by a plain
+// stable sort.
+void RadixSort(KeyedPosition* items, std::size_t n, KeyedPosition* scratch) {
   if (n < 2) return;
   if (n < 64) {
     std::stable_sort(items, items + n, [](const KeyedPosition& a, const KeyedPosition& b) { return a.key < b.key; });
     return;
   }
-  std::size_t counts[8][256] = {};
+  constexpr int kKeyBytes = 4;
+  std::size_t counts[kKeyBytes][256] = {};
   for (std::size_t i = 0; i < n; ++i) {
-    for (int b = 0; b < keyBytes; ++b) ++counts[b][(items[i].key >> (8 * b)) & 0xff];
+    for (int b = 0; b < kKeyBytes; ++b) ++counts[b][(items[i].key >> (8 * b)) & 0xff];
   }
   KeyedPosition* from = items;
   KeyedPosition* to = scratch;
-  for (int b = 0; b < keyBytes; ++b) {
+  for (int b = 0; b < kKeyBytes; ++b) {
     std::size_t* count = counts[b];
     if (count[(items[0].key >> (8 * b)) & 0xff] == n) continue;
     std::size_t start = 0;
@@ -68,47 +69,6 @@ int32_t NumericSortField(const FuncEntry& e, char key) {
   }
 }
 
-// The names in file order, each followed by zeros up to a multiple of eight
-// bytes, so that every chunk of eight bytes after a name's start reads inside it.
-struct NameBytes {
-  std::vector<unsigned char> bytes;
-  std::vector<std::size_t> start;  // per function
-
-  void Fill() {
-    bytes.clear();
-    start.resize(static_cast<std::size_t>(P.numFuncs));
-    for (int32_t p = 0; p < P.numFuncs; ++p) {
-      const char* name = P.funcs[p].name;
-      const std::size_t length = strnlen(name, sizeof P.funcs[p].name - 1);
-      start[p] = bytes.size();
-      bytes.insert(bytes.end(), name, name + length);
-      bytes.resize(start[p] + (length / 8 + 1) * 8, 0);
-    }
-  }
-  // Bytes 8·chunk to 8·chunk + 7 of name p, big-endian, so that comparing
-  // chunks as numbers compares those bytes of the names. Only asked for while
-  // the earlier chunks held no NUL.
-  uint64_t Chunk(int32_t p, int chunk) const {
-    const unsigned char* b = &bytes[start[p] + 8 * static_cast<std::size_t>(chunk)];
-    uint64_t value = 0;
-    for (int i = 0; i < 8; ++i) value = (value << 8) | b[i];
-    return value;
-  }
-};
-
-// Byte-wise stable sort of names, eight bytes at a time: items that agree in a
-// chunk of eight non-NUL bytes are ordered by the next chunk.
-void SortNames(const NameBytes& names, KeyedPosition* items, std::size_t n, KeyedPosition* scratch, int chunk) {
-  for (std::size_t i = 0; i < n; ++i) items[i].key = names.Chunk(items[i].pos, chunk);
-  RadixSort(items, n, scratch, 8);
-  for (std::size_t i = 0; i < n;) {
-    std::size_t j = i + 1;
-    while (j < n && items[j].key == items[i].key) ++j;
-    if (j - i > 1 && (items[i].key & 0xff) != 0) SortNames(names, items + i, j - i, scratch + i, chunk + 1);
-    i = j;
-  }
-}
-
 }  // namespace
 
 // The stable ascending order of `key` as function numbers: equal keys keep
@@ -116,20 +76,21 @@ void SortNames(const NameBytes& names, KeyedPosition* items, std::size_t n, Keye
 // started from file order.
 std::vector<int32_t> ComputeListOrder(char key) {
   const std::size_t count = static_cast<std::size_t>(P.numFuncs);
-  std::vector<KeyedPosition> items(count), scratch(count);
-  if (key == 'N') {
-    NameBytes names;
-    names.Fill();
-    for (std::size_t p = 0; p < count; ++p) items[p].pos = static_cast<int32_t>(p);
-    SortNames(names, items.data(), count, scratch.data(), 0);
-  } else {
-    for (std::size_t p = 0; p < count; ++p) {
-      // Flipping the sign bit makes the unsigned order the signed one.
-      items[p] = {static_cast<uint32_t>(NumericSortField(P.funcs[p], key)) ^ 0x80000000u, static_cast<int32_t>(p)};
-    }
-    RadixSort(items.data(), count, scratch.data(), 4);
-  }
   std::vector<int32_t> order(count);
+  if (key == 'N') {
+    // Byte-wise, bytes taken as unsigned values, as strncmp compares them.
+    for (std::size_t p = 0; p < count; ++p) order[p] = static_cast<int32_t>(p);
+    std::stable_sort(order.begin(), order.end(), [](int32_t a, int32_t b) {
+      return std::strncmp(P.funcs[a].name, P.funcs[b].name, sizeof P.funcs[a].name - 1) < 0;
+    });
+    return order;
+  }
+  std::vector<KeyedPosition> items(count), scratch(count);
+  for (std::size_t p = 0; p < count; ++p) {
+    // Flipping the sign bit makes the unsigned order the signed one.
+    items[p] = {static_cast<uint32_t>(NumericSortField(P.funcs[p], key)) ^ 0x80000000u, static_cast<int32_t>(p)};
+  }
+  RadixSort(items.data(), count, scratch.data());
   for (std::size_t p = 0; p < count; ++p) order[p] = items[p].pos;
   return order;
 }

@@ -4,6 +4,7 @@
 // preparation of the list orders and the calls index.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -168,6 +169,52 @@ void BM_PrepareViews(benchmark::State& state) {
   CloseWindow();
 }
 BENCHMARK(BM_PrepareViews)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same order by std::stable_sort of the function numbers for every key: the
+// plain alternative to ComputeListOrder's radix sort of the numeric keys.
+std::vector<int32_t> StableSortOrder(char key) {
+  std::vector<int32_t> order(static_cast<std::size_t>(P.numFuncs));
+  for (int32_t p = 0; p < P.numFuncs; ++p) order[static_cast<std::size_t>(p)] = p;
+  if (key == 'N') {
+    // strcmp compares as unsigned bytes, as the list order does.
+    std::stable_sort(order.begin(), order.end(),
+                     [](int32_t a, int32_t b) { return std::strcmp(P.funcs[a].name, P.funcs[b].name) < 0; });
+    return order;
+  }
+  int32_t FuncEntry::*field = key == 'S'   ? &FuncEntry::size
+                              : key == 'c' ? &FuncEntry::callCount
+                              : key == 'C' ? &FuncEntry::calledCount
+                              : key == 'B' ? &FuncEntry::branchCount
+                              : key == 'p' ? &FuncEntry::stack
+                                           : &FuncEntry::stackR;
+  std::stable_sort(order.begin(), order.end(),
+                   [field](int32_t a, int32_t b) { return P.funcs[a].*field < P.funcs[b].*field; });
+  return order;
+}
+
+// One key's order, or all seven (key 0), by ComputeListOrder (arg 1 = 0: radix
+// for the numeric keys, std::stable_sort for the names) or by std::stable_sort
+// for every key (arg 1 = 1); the two give the same order.
+void BM_ListOrderSort(benchmark::State& state) {
+  const char key = static_cast<char>(state.range(0));
+  const bool stable = state.range(1) == 1;
+  OpenWindow();
+  for (char k : kSortingKeys) {
+    if (StableSortOrder(k) != ComputeListOrder(k)) state.SkipWithError("the two sorts differ");
+  }
+  for (auto _ : state) {
+    for (char k : kSortingKeys) {
+      if (key != 0 && k != key) continue;
+      benchmark::DoNotOptimize(stable ? StableSortOrder(k) : ComputeListOrder(k));
+    }
+  }
+  state.SetLabel(std::string(stable ? "std::stable_sort" : "ComputeListOrder") +
+                 (key == 0 ? ", all keys" : std::string(", key ") + key));
+  CloseWindow();
+}
+BENCHMARK(BM_ListOrderSort)
+    ->ArgsProduct({{0, 'S', 'p', 'N'}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // A whole loop pass with a click on a paging button: pause, drain, take down,
 // position text, new page.
