@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,13 +36,17 @@ class WorkerPool {
   void Run(size_t parts, int threads, const std::function<void(size_t)>& part) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (static_cast<int>(workers_.size()) < threads - 1) {
-      workers_.emplace_back([this, seen = generation_] { Work(seen); });
+      try {
+        workers_.emplace_back([this, seen = generation_] { Work(seen); });
+      } catch (const std::system_error&) {
+        break;  // no room for another thread (memory, process limits): run on those there are
+      }
     }
     job_ = &part;
     parts_ = parts;
     next_.store(0, std::memory_order_relaxed);
     error_ = nullptr;
-    wanted_ = threads - 1;
+    wanted_ = static_cast<int>(workers_.size());
     joined_ = 0;
     ++generation_;
     lock.unlock();

@@ -15,6 +15,8 @@ int AnalysisThreads();
 // order of i, one at a time, to whichever thread is free. With one thread or one
 // part everything runs on the calling thread, in order, and no thread is started.
 // An exception thrown by a part is passed on to the caller after the others end.
+// When no further thread can be started (memory or process limits), the parts run
+// on the threads there are, the calling one at least.
 void RunParts(size_t parts, int threads, const std::function<void(size_t)>& part);
 
 // Bytes per listing range for the readers' passes: the whole listing as one range

@@ -45,6 +45,7 @@ struct Child {
   std::string stdoutPath;          // empty: the test's output file
   int stdinFd = -1;                // -1: /dev/null
   rlim_t addressSpace = 0;         // 0: no limit; else bytes of address space (see kSanitized)
+  std::string threads;             // TAMBERLISK_THREADS for the child, when not empty
 };
 
 constexpr int kHung = -2;
@@ -71,6 +72,7 @@ class FailuresTest : public ::testing::Test {
       const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(120);
+      if (!how.threads.empty()) setenv("TAMBERLISK_THREADS", how.threads.c_str(), 1);
       if (how.addressSpace != 0 && kSanitized) {
         const char* options = std::getenv("ASAN_OPTIONS");
         const std::string limited = std::string(options != nullptr ? options : "") +
@@ -230,6 +232,22 @@ TEST_F(FailuresTest, MemoryRunningOutIsReportedAfterTheConsoleTextSoFar) {
     EXPECT_EQ(Stdout(), "<Tamberlisk: " + listing.string() + " >\nANALYZING ASSEMBLY CODE, PLEASE WAIT ...\n" +
                             c.found + "ANALYZING CODE STRUCTURE, PLEASE WAIT ...\n");
   }
+
+  // Worker threads that find no room for their stacks: the run goes on without
+  // them, and ends as the memory allows, never by an abort.
+  const fs::path parallel = dir / "parallel.asm";
+  {
+    std::ofstream out(parallel);
+    for (int i = 0; i < 50000; ++i) {
+      out << "0010" << i << " <f" << i << ">:\n  0010" << i << "4:\t48 00 00 01 \tbl      100300 <f" << (i + 1) % 50000
+          << ">\n";
+    }
+  }
+  limited.addressSpace = 64u << 20;
+  limited.threads = "64";
+  const int status = Run({TAMBERLISK_REPORT, parallel.string()}, limited);
+  EXPECT_TRUE(status == 0 || (status == 1 && Stderr().find("not enough memory for ") != std::string::npos))
+      << status << ": " << Stderr();
 }
 
 }  // namespace
