@@ -58,14 +58,6 @@ class ArrivedInputTest : public PlatformTest {
     platform::InstallDisplay(std::move(busy));
     OpenInterfaces();
   }
-  void TearDown() override {
-    if (window != nullptr) {
-      intuition->RemoveGList(window, glist, -1);
-      intuition->CloseWindow(window);
-    }
-    gadTools->FreeGadgets(glist);
-    PlatformTest::TearDown();
-  }
 
   // The first page: a button over the spot the user clicked.
   void AttachFirstPage() {

@@ -12,14 +12,6 @@ class InputTest : public PlatformTest {
     PlatformTest::SetUp();
     OpenInterfaces();
   }
-  void TearDown() override {
-    if (window != nullptr) {
-      intuition->RemoveGList(window, glist, -1);
-      intuition->CloseWindow(window);
-    }
-    gadTools->FreeGadgets(glist);
-    PlatformTest::TearDown();
-  }
 
   // A window with a button (id 1 at 100,100 60x20) and a check box (id 2 at 300,100 20x20).
   void OpenPage(ULONG idcmp = 0x200678) {

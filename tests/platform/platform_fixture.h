@@ -19,6 +19,7 @@ class PlatformTest : public ::testing::Test {
     platform::ResetState();
     display = &platform::InstallHeadlessDisplay();
   }
+  // The reset also closes the window and frees the gadgets a test left.
   void TearDown() override { platform::ResetState(); }
 
   // The "main" interfaces of the four window libraries; fails the test when one
