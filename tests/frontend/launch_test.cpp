@@ -60,6 +60,22 @@ class LaunchTest : public FrontendTest {
     return args;
   }
   fs::path RamListing() const { return dir / "run" / "tamberlisk-ram" / "dump.asm"; }
+  // A file of `size` bytes that begins like an ELF file of this class (1: 32-bit)
+  // and machine (20: PowerPC), big-endian.
+  std::string ElfFile(const char* name, int elfClass, int machine, std::size_t size = 52) const {
+    std::string head(size, '\0');
+    head.replace(0, 4, "\x7f" "ELF");
+    if (size > 19) {
+      head[4] = static_cast<char>(elfClass);
+      head[5] = 2;
+      head[6] = 1;
+      head[17] = 2;  // an executable
+      head[19] = static_cast<char>(machine);
+    }
+    const fs::path path = dir / name;
+    std::ofstream(path, std::ios::binary) << head;
+    return path.string();
+  }
   // The RAM directory as a run makes it: private to this user.
   void MakeRamDirectory() const {
     fs::create_directories(RamListing().parent_path());
@@ -127,9 +143,16 @@ TEST(BuildDisasmCommandTest, QuotesThePathAsOneWord) {
   const std::string worst(kPathSize - 1, '"');
   char line[kCommandSize];
   EXPECT_EQ(BuildDisasmCommand(line, sizeof line, worst.c_str()), 1);
-  char small[16];
-  EXPECT_EQ(BuildDisasmCommand(small, sizeof small, "prog"), 0);
-  EXPECT_STREQ(small, "");
+  // A buffer of exactly the line's length has no room for its NUL: refused,
+  // and nothing written past it.
+  const std::string prog = "objdump -d \"prog\" >RAM:dump.asm";
+  for (std::size_t size : {std::size_t{16}, prog.size(), prog.size() + 1}) {
+    SCOPED_TRACE(size);
+    std::string buffer(size + 8, '#');
+    EXPECT_EQ(BuildDisasmCommand(buffer.data(), size, "prog"), size > prog.size() ? 1 : 0);
+    EXPECT_STREQ(buffer.c_str(), size > prog.size() ? prog.c_str() : "");
+    EXPECT_EQ(buffer.substr(size), std::string(8, '#'));
+  }
 }
 
 TEST_F(LaunchTest, APathWithBlanksQuotesAndAsterisksReachesObjdumpUnchanged) {
@@ -165,6 +188,24 @@ TEST_F(LaunchTest, EachFailureEndsWithOneLineAndCancelRunsNothing) {
          setenv("PATH", (t.dir / "run").c_str(), 1);
          t.display->AnswerFileRequest("/not/an/executable");
        }, DisasmOutcome::Failed, "DISASSEMBLING, PLEASE WAIT ...\nCant run objdump !!\n", false},
+      {"a PowerPC executable", [](LaunchTest& t) { t.display->AnswerFileRequest(t.ElfFile("ppc", 1, 20)); },
+       DisasmOutcome::Done, "DISASSEMBLING, PLEASE WAIT ...\n", true},
+      {"another machine's executable", [](LaunchTest& t) { t.display->AnswerFileRequest(t.ElfFile("x86", 1, 3)); },
+       DisasmOutcome::Failed, "Not a PowerPC executable !!\n", false},
+      {"a 64-bit ELF", [](LaunchTest& t) { t.display->AnswerFileRequest(t.ElfFile("ppc64", 2, 20)); },
+       DisasmOutcome::Failed, "Not a PowerPC executable !!\n", false},
+      {"a truncated ELF header", [](LaunchTest& t) { t.display->AnswerFileRequest(t.ElfFile("cut", 1, 20, 40)); },
+       DisasmOutcome::Failed, "Not a PowerPC executable !!\n", false},
+      {"the RAM directory open to others", [](LaunchTest& t) {
+         t.MakeRamDirectory();
+         fs::permissions(t.RamListing().parent_path(), fs::perms::others_exec, fs::perm_options::add);
+         t.display->AnswerFileRequest("/not/an/executable");
+       }, DisasmOutcome::Failed, "RAM: RAMDIR refused: open to other users\n", false},
+      {"the listing not written", [](LaunchTest& t) {
+         std::ofstream(t.listing) << "listing text\n";
+         platform::FailOutputWrite(1);
+         t.display->AnswerFileRequest("/not/an/executable");
+       }, DisasmOutcome::Failed, "DISASSEMBLING, PLEASE WAIT ...\nCant write RAM:dump.asm (disk full) !!\n", true},
       {"path too long", [](LaunchTest& t) { t.display->AnswerFileRequest("/" + std::string(kPathSize, 'a')); },
        DisasmOutcome::Failed, "Path too long !!\n", false},
       {"cancelled", [](LaunchTest& t) { t.display->CancelFileRequest(); }, DisasmOutcome::Cancelled, "", false},
@@ -176,8 +217,38 @@ TEST_F(LaunchTest, EachFailureEndsWithOneLineAndCancelRunsNothing) {
     SetUp();
     c.prepare(*this);
     EXPECT_EQ(Launch(), c.outcome);
-    EXPECT_EQ(console, c.console);
+    std::string expected = c.console;
+    if (const std::size_t at = expected.find("RAMDIR"); at != std::string::npos)
+      expected.replace(at, 6, RamListing().parent_path().string());
+    EXPECT_EQ(console, expected);
     EXPECT_EQ(fs::exists(argsFile), c.ran);
+    // A failed run leaves no listing that could pass for its own, and no lock.
+    if (expected.find("Cant write") != std::string::npos) {
+      EXPECT_FALSE(fs::exists(RamListing()));
+    }
+    ReleaseListing();
+    platform::ResetFaults();
+  }
+}
+
+TEST_F(LaunchTest, ObjdumpGetsThePathOnTheHost) {
+  MakeRamDirectory();
+  const fs::path onRam = RamListing().parent_path() / "prog";
+  std::ofstream(onRam) << "not looked into";
+  struct Case {
+    std::string chosen, objdumpGets;
+  } cases[] = {
+      {"RAM:prog", onRam.string()},     // the volume resolved for the disassembler too
+      {"/tamberlisk-none", "/tamberlisk-none"},  // a file in the root directory: no doubled slash
+      {"relative/prog", "relative/prog"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    display->AnswerFileRequest(c.chosen);
+    EXPECT_EQ(Launch(), DisasmOutcome::Done) << console;
+    ReleaseListing();
+    MyCloseWin();
+    EXPECT_EQ(StandInArgs(), (std::vector<std::string>{"-d", c.objdumpGets}));
   }
 }
 

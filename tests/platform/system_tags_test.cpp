@@ -3,7 +3,10 @@
 // and a command that cannot run fails with a message for the caller.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/testing.h"
 #include "platform/volume.h"
 #include "scratch.h"
 #include "tests/support/read_file.h"
@@ -135,6 +139,82 @@ TEST_F(SystemTagsTest, ReturnsTheCommandsExitStatus) {
   EXPECT_EQ(Run(kRecorder + " >" + Quote(dir + "/o")), 3);
   setenv("RECORD_ARGS_EXIT", "0", 1);
   EXPECT_EQ(Run(kRecorder + " >" + Quote(dir + "/o")), 0);
+}
+
+TEST_F(SystemTagsTest, OutputNotWrittenWholeIsRemovedAndReported) {
+  const std::string big = dir + "/big input";
+  std::ofstream(big) << std::string(300000, 'x');  // several blocks of output
+  setenv("RECORD_ARGS_COPY_INPUT", "1", 1);
+  const std::string libc = "/usr/powerpc-linux-gnu/lib/libc.so.6";
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string file;  // where the output went
+    int failingWrite;
+  } cases[] = {
+      {"the first write", kRecorder + " x <" + Quote(big) + " >RAM:dump.asm", "", 1},
+      {"a later write", kRecorder + " x <" + Quote(big) + " >RAM:dump.asm", "", 3},
+      {"a host file", kRecorder + " x <" + Quote(big) + " >" + Quote(dir + "/out"), dir + "/out", 2},
+      {"a listing made in parts", "objdump -d " + Quote(libc) + " >RAM:dump.asm", "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.line.rfind("objdump", 0) == 0 && !fs::exists(libc)) continue;
+    const std::string file = c.file.empty() ? RamFile("dump.asm") : c.file;
+    std::ofstream(file) << "an earlier listing";
+    platform::FailOutputWrite(c.failingWrite);
+    EXPECT_EQ(Run(c.line), -1);
+    platform::ResetFaults();
+    const platform::CommandError& e = platform::LastCommandError();
+    EXPECT_EQ(e.failure, platform::CommandFailure::OutputNotWritten);
+    EXPECT_EQ(e.error, ENOSPC);
+    EXPECT_NE(e.message.find(c.file.empty() ? "RAM:dump.asm" : c.file), std::string::npos) << e.message;
+    EXPECT_FALSE(fs::exists(file));  // never a partial listing, nor the earlier one
+  }
+  // Without the fault the same output is written whole.
+  ASSERT_EQ(Run(kRecorder + " x <" + Quote(big) + " >RAM:dump.asm"), 0);
+  EXPECT_EQ(ReadFile(RamFile("dump.asm")).size(), 2 + 300000u);
+}
+
+// On a real full file system: a tmpfs of 64 KB, mounted in a mount namespace of
+// a child process (and a user namespace where the test does not run as root).
+TEST_F(SystemTagsTest, ARamDiskThatFillsUpLeavesNoListing) {
+  const std::string small = dir + "/small";
+  fs::create_directory(small);
+  constexpr int kCannotMount = 77;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (geteuid() != 0) {
+      if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(kCannotMount);
+      std::ofstream("/proc/self/setgroups") << "deny";
+      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+      std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    } else if (unshare(CLONE_NEWNS) != 0) {
+      _exit(kCannotMount);
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tamberlisk-test", small.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+      _exit(kCannotMount);
+    setenv("XDG_RUNTIME_DIR", small.c_str(), 1);
+    const LONG result = Run("head -c 1000000 /dev/zero >RAM:dump.asm");
+    const platform::CommandError& e = platform::LastCommandError();
+    const bool removed = !fs::exists(small + "/tamberlisk-ram/dump.asm");
+    if (result != -1 || e.failure != platform::CommandFailure::OutputNotWritten || e.error != ENOSPC || !removed) {
+      std::fprintf(stderr, "result %d, message '%s', listing %s\n", static_cast<int>(result), e.message.c_str(),
+                   removed ? "removed" : "left");
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotMount)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root or unprivileged user namespaces)";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(SystemTagsTest, CommandsThatCannotRunFailWithAMessage) {
