@@ -28,6 +28,11 @@ int32_t IsNonRegularFile(const char* hostPath) {
   return stat(hostPath, &st) == 0 && !S_ISREG(st.st_mode) ? 1 : 0;
 }
 
+int32_t IsSameFile(const char* hostA, const char* hostB) {
+  struct stat a {}, b {};
+  return stat(hostA, &a) == 0 && stat(hostB, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
+}
+
 InputOpen OpenRegularFile(const char* hostPath, FILE*& file) {
   file = nullptr;
   struct stat st {};

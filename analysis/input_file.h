@@ -18,6 +18,11 @@ int32_t IsRegularFile(const char* hostPath);
 // regular file; 0 for a regular file and for a path that names nothing.
 int32_t IsNonRegularFile(const char* hostPath);
 
+// 1 when both host paths name one existing file (the same device and inode, after
+// symlinks), so that writing one would destroy the other: an output path is
+// checked against the run's inputs with it before it is truncated.
+int32_t IsSameFile(const char* hostA, const char* hostB);
+
 // Opens hostPath for reading, symlinks followed. The open itself never waits (a
 // FIFO without a writer would), and anything that is not a regular file is closed
 // again and refused. On Opened, `file` is a normal blocking stream.

@@ -1,14 +1,13 @@
 // Option handling, the events file and the page dump of the scripted runner.
 #include "tools/script_runner.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "analysis/input_file.h"
 #include "frontend/frontend.h"
 #include "platform/headless/headless_display.h"
 #include "platform/volume.h"
@@ -113,14 +112,11 @@ bool ParseScreen(const char* text, int& width, int& height) {
   return ParseScreenSide(p, height) && *p == '\0';
 }
 
-// True when both paths name one existing file (the same device and inode, after
-// symlinks), so that writing one would destroy the other.
-bool SameFile(const char* a, const char* b) {
-  if (a == nullptr || b == nullptr) return false;
-  std::string hostB, error;
-  if (!platform::ResolveVolumePath(b, hostB, error)) return false;
-  struct stat sa {}, sb {};
-  return stat(a, &sa) == 0 && stat(hostB.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+// True when the dump path and an input (a volume name resolved) are one file.
+bool SameFile(const char* dumpPath, const char* input) {
+  if (dumpPath == nullptr || input == nullptr) return false;
+  std::string hostInput, error;
+  return platform::ResolveVolumePath(input, hostInput, error) && IsSameFile(dumpPath, hostInput.c_str());
 }
 
 }  // namespace
