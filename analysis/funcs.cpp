@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "analysis/large_block.h"
 #include "analysis/out_of_memory.h"
 #include "analysis/text_field.h"
+#include "analysis/work_pool.h"
 
 FuncsState P;
 int32_t debug = 0;
@@ -121,8 +123,9 @@ void EndFuncs(const char* offsetText) {
 }
 
 void FreeFuncs() {
-  std::free(P.funcs);
-  std::free(P.calls);
+  const int threads = AnalysisThreads();
+  FreeLarge(P.funcs, static_cast<size_t>(P.capFuncs) * sizeof(FuncEntry), threads);
+  FreeLarge(P.calls, static_cast<size_t>(P.capCalls) * sizeof(CallEntry), threads);
   P.funcs = nullptr;
   P.calls = nullptr;
   P.capFuncs = 0;

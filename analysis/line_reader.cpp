@@ -1,7 +1,6 @@
 // The listing read into memory, its pieces, and its cuts at piece boundaries.
 #include "analysis/line_reader.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,11 +13,12 @@
 #endif
 
 #include "analysis/out_of_memory.h"
+#include "analysis/large_block.h"
 #include "analysis/work_pool.h"
 
 namespace {
 
-constexpr size_t kReadPart = 8 << 20;  // bytes per parallel read
+constexpr size_t kReadPart = 1 << 20;  // bytes per parallel read
 
 // Bit i set in `newlines` / `nuls` when byte i of the 64 bytes at p is '\n' / NUL.
 void LineMasks64(const char* p, uint64_t& newlines, uint64_t& nuls) {
@@ -44,7 +44,7 @@ void LineMasks64(const char* p, uint64_t& newlines, uint64_t& nuls) {
 
 }  // namespace
 
-ListingText::~ListingText() { std::free(data_); }
+ListingText::~ListingText() { FreeLarge(data_, capacity_, AnalysisThreads()); }
 
 bool ListingText::Reserve(size_t bytes) {
   size_t want = bytes + PaddedLine::kReadSlack;
