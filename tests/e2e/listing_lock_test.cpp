@@ -1,0 +1,126 @@
+// Two runs at once: each disassembles into RAM:dump.asm under the listing's lock,
+// so the second waits, says so, and reports its own executable; a run on a plain
+// listing takes no lock. A stand-in objdump that waits makes the overlap certain.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/read_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kWaiting[] = "Waiting for another run to finish with RAM:dump.asm ...\n";
+
+// A listing of `count` functions.
+std::string Listing(int count) {
+  std::string text = "\nprog:     file format elf32-powerpc\n\n\nDisassembly of section .text:\n";
+  for (int i = 0; i < count; ++i) {
+    char line[128];
+    std::snprintf(line, sizeof line, "\n%08x <f%d>:\n%8x:\t4e 80 00 20 \tblr\n", 0x10000400 + 16 * i, i,
+                  0x10000400 + 16 * i);
+    text += line;
+  }
+  return text;
+}
+
+class ListingLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tamberlisk-lock-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    fs::create_directories(dir / "run");
+    // The stand-in notes that it started, waits while EXE.slow exists, prints
+    // EXE.asm and notes that it ended.
+    const fs::path standIn = dir / "bin" / "powerpc-linux-gnu-objdump";
+    std::ofstream(standIn) << "#!/bin/sh\n"
+                              "exe=\"$2\"\n"
+                              ": > \"$exe.started\"\n"
+                              "while [ -e \"$exe.slow\" ]; do sleep 0.05; done\n"
+                              "cat \"$exe.asm\"\n"
+                              ": > \"$exe.ended\"\n";
+    fs::permissions(standIn, fs::perms::owner_all);
+    for (const auto& [name, count] : {std::pair{"a.elf", 2}, std::pair{"b.elf", 3}}) {
+      // The beginning of a 32-bit big-endian PowerPC ELF executable.
+      std::string head(52, '\0');
+      head.replace(0, 7, "\x7f" "ELF\x01\x02\x01");
+      head[17] = 2;
+      head[19] = 20;
+      std::ofstream(dir / name, std::ios::binary) << head;
+      std::ofstream(dir / (std::string(name) + ".asm")) << Listing(count);
+    }
+    std::ofstream(dir / "plain.asm") << Listing(4);
+    env = {"PATH=" + (dir / "bin").string() + ":/usr/bin:/bin", "XDG_RUNTIME_DIR=" + (dir / "run").string()};
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Starts tamberlisk-report on `input`, its console into `input`.out.
+  pid_t Start(const std::string& input) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, (dir / (input + ".out")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string program = TAMBERLISK_REPORT, path = (dir / input).string();
+    char* argv[] = {program.data(), path.data(), nullptr};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+  }
+  static int Wait(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  bool WaitFor(const fs::path& path) const {
+    for (int i = 0; i < 400 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return fs::exists(path);
+  }
+  std::string Console(const std::string& input) const { return ReadFile((dir / (input + ".out")).string()); }
+
+  fs::path dir;
+  std::vector<std::string> env;
+};
+
+TEST_F(ListingLockTest, ASecondRunWaitsAndReportsItsOwnExecutable) {
+  std::ofstream(dir / "a.elf.slow");
+  const pid_t a = Start("a.elf");
+  ASSERT_TRUE(WaitFor(dir / "a.elf.started"));  // a holds the lock from here on
+
+  // A listing is read without the lock, while a is still disassembling.
+  EXPECT_EQ(Wait(Start("plain.asm")), 0);
+  EXPECT_FALSE(fs::exists(dir / "a.elf.ended"));
+  EXPECT_NE(Console("plain.asm").find("Found: 4 Functions"), std::string::npos);
+  EXPECT_EQ(Console("plain.asm").find(kWaiting), std::string::npos);
+
+  const pid_t b = Start("b.elf");
+  // b waits for the lock before its disassembler starts, and says so once.
+  EXPECT_TRUE(WaitFor(dir / "b.elf.out"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(dir / "b.elf.started"));
+  fs::remove(dir / "a.elf.slow");
+  EXPECT_EQ(Wait(a), 0);
+  EXPECT_EQ(Wait(b), 0);
+
+  EXPECT_EQ(Console("a.elf").rfind("DISASSEMBLING, PLEASE WAIT ...\n", 0), 0u) << Console("a.elf");
+  EXPECT_NE(Console("a.elf").find("Found: 2 Functions"), std::string::npos) << Console("a.elf");
+  EXPECT_EQ(Console("b.elf").rfind(std::string(kWaiting) + "DISASSEMBLING, PLEASE WAIT ...\n", 0), 0u)
+      << Console("b.elf");
+  EXPECT_NE(Console("b.elf").find("Found: 3 Functions"), std::string::npos) << Console("b.elf");
+}
+
+}  // namespace
