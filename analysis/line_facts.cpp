@@ -22,11 +22,14 @@ bool EndsWith(const char* text, size_t length, const char* suffix) {
   return length >= n && std::memcmp(text + length - n, suffix, n) == 0;
 }
 
-// A symbol token that is exactly "<name>".
-bool NamesItself(const TokenSpan& symbol, const char* name) {
-  size_t n = std::strlen(name);
-  return symbol.length == n + 2 && symbol.start[0] == '<' && symbol.start[n + 1] == '>' &&
-         std::memcmp(symbol.start + 1, name, n) == 0;
+// The name a symbol token "<name>" gives when it names a function with no
+// "+offset", cut to the table's 255 characters as the function's own name is.
+bool SymbolName(const TokenSpan& symbol, const char*& name, size_t& length) {
+  if (symbol.length < 3 || symbol.start[0] != '<' || symbol.start[symbol.length - 1] != '>') return false;
+  if (std::memchr(symbol.start, '+', symbol.length) != nullptr) return false;
+  name = symbol.start + 1;
+  length = std::min<size_t>(symbol.length - 2, sizeof(FuncEntry::name) - 1);
+  return true;
 }
 
 // A 68k mnemonic token is `base` when, without regard to case, it reads `base`
@@ -92,16 +95,15 @@ uint8_t LineFactsPPC(const char* name, const TokenSpan* tokens, int count, const
   if (count < 6 || tokens[1].start[0] == '<') return 0;
   const TokenSpan& mnemonic = tokens[5];
   uint8_t bits = 0;
-  if (count >= 8 && (TokenIs(mnemonic, "bl") || TokenIs(mnemonic, "bla"))) {
-    const TokenSpan& symbol = tokens[7];
+  const char* called;
+  size_t calledLength;
+  if (count >= 8 && (TokenIs(mnemonic, "bl") || TokenIs(mnemonic, "bla")) &&
+      SymbolName(tokens[7], called, calledLength)) {
     if (name != nullptr) {
-      if (NamesItself(symbol, name)) bits |= kFactSelfCall;
-    } else if (pendingName != nullptr && symbol.length >= 3 && symbol.start[0] == '<' &&
-               symbol.start[symbol.length - 1] == '>' &&
-               std::memchr(symbol.start, '+', symbol.length) == nullptr) {
-      // A name cut to the table's 255 characters, as the function's own is.
-      *pendingName = symbol.start + 1;
-      *pendingLength = std::min<size_t>(symbol.length - 2, sizeof(FuncEntry::name) - 1);
+      if (std::strlen(name) == calledLength && std::memcmp(name, called, calledLength) == 0) bits |= kFactSelfCall;
+    } else if (pendingName != nullptr) {
+      *pendingName = called;
+      *pendingLength = calledLength;
     }
   }
   size_t n = mnemonic.length;

@@ -2,8 +2,10 @@
 // event loop that turns gadget numbers and keys into view changes, and the
 // program body shared by the real entry point and the scripted runner.
 #include <cstdio>
+#include <cstring>
 
 #include "analysis/analysis_run.h"
+#include "analysis/call_graph.h"
 #include "frontend/frontend.h"
 #include "frontend/page_gadgets.h"
 
@@ -141,8 +143,14 @@ int32_t AmigaGui() {
   return 1;
 }
 
-int TamberliskMain(int /*argc*/, char** /*argv*/) {
+int TamberliskMain(int argc, char** argv) {
+  // --stackr: the StackR figures (report, column, sort order) are the stack
+  // through call chains. Every other argument has no effect.
+  bool chainInStackR = false;
+  for (int i = 1; i < argc; ++i) chainInStackR = chainInStackR || std::strcmp(argv[i], "--stackr") == 0;
+  beforeReport = chainInStackR ? ChainStackIntoStackR : nullptr;
   const int32_t ok = AmigaGui();
+  beforeReport = nullptr;
   ReleaseTables();
   std::fflush(stdout);
   return ok ? 0 : 1;

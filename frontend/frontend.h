@@ -115,7 +115,9 @@ void EventLoopPass();
 int32_t AmigaGui();
 // The program's whole body, shared by the real entry point and the scripted
 // runner: runs AmigaGui, releases the tables, and gives the exit status (0 after
-// a normal run, 1 after a failure). The arguments have no effect.
+// a normal run, 1 after a failure). The one argument that has an effect is
+// --stackr: every function's stackR becomes its stack through call chains
+// (capped at 2^31 - 1), in the report, the StackR column and its sort order.
 int TamberliskMain(int argc, char** argv);
 
 // ---- Disassembler launch --------------------------------------------------

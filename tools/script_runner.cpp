@@ -16,9 +16,11 @@ namespace {
 
 const char kUsage[] =
     "usage: tamberlisk-script --choose PATH|--cancel [--screen WxH] [--events FILE] [--dump FILE]\n"
+    "                         [--stackr]\n"
     "Runs Tamberlisk on a display of its own: the file requester chooses PATH (or is\n"
     "cancelled), the events of FILE are the user's input, and --dump writes every page\n"
-    "shown. The program's console output goes to standard output.\n";
+    "shown. The program's console output goes to standard output. --stackr is the\n"
+    "program's own: the StackR column holds the stack through call chains.\n";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "tamberlisk-script: %s\n%s", message.c_str(), kUsage);
@@ -153,6 +155,7 @@ void WritePageDump(std::ostream& out, int pageNumber, const platform::WindowMode
 int RunScriptCommand(int argc, char** argv) {
   const char* choose = nullptr;
   bool cancel = false;
+  bool stackr = false;
   const char* eventsPath = nullptr;
   const char* dumpPath = nullptr;
   int screenWidth = 0, screenHeight = 0;
@@ -168,6 +171,8 @@ int RunScriptCommand(int argc, char** argv) {
       choose = argv[++i];
     } else if (arg == "--cancel") {
       cancel = true;
+    } else if (arg == "--stackr") {
+      stackr = true;
     } else if (arg == "--screen") {
       if (!ParseScreen(argv[++i], screenWidth, screenHeight)) return UsageError("bad screen size: " + Escaped(argv[i]));
     } else if (arg == "--events") {
@@ -216,8 +221,9 @@ int RunScriptCommand(int argc, char** argv) {
   }
 
   char programName[] = "tamberlisk";
-  char* programArgv[] = {programName, nullptr};
-  const int status = TamberliskMain(1, programArgv);
+  char stackrOption[] = "--stackr";
+  char* programArgv[] = {programName, stackr ? stackrOption : nullptr, nullptr};
+  const int status = TamberliskMain(stackr ? 2 : 1, programArgv);
   if (dumpPath != nullptr) {
     dump.flush();
     if (!dump) {

@@ -45,6 +45,9 @@ int RunProgram(const std::vector<std::string>& arguments, const ProgramRun& run,
   }
   if (run.quietErrors) {
     posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  } else if (!run.errorPath.empty()) {
+    posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, run.errorPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
 
   std::vector<char*> argv;

@@ -9,6 +9,7 @@ struct ProgramRun {
   std::string workDir;     // the child's working directory; empty: the test's own
   std::string outputPath;  // when set, the child's standard output goes to this file
   bool quietErrors = false;  // send the child's standard error to /dev/null
+  std::string errorPath;     // when set, the child's standard error goes to this file
 };
 
 // Starts arguments[0] (looked up on PATH when it has no '/') with the given

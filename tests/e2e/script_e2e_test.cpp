@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -314,6 +315,45 @@ TEST_F(ScriptEndToEnd, UsageErrorsAndUnreadableEventsGiveStatusTwo) {
   }
   Run({TAMBERLISK_SCRIPT, "--cancel", "--events", (dir / "bad-events").string()}, dir / "console");
   EXPECT_NE(ReadFile(dir / "stderr").find("line 2"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// --stackr: the StackR column holds the chain stack, as the report command's
+// --stackr prints it, and sorting by it puts the deepest chains on the last page.
+TEST_F(ScriptEndToEnd, StackRShowsTheChainStackAndSortsByIt) {
+  ASSERT_EQ(Run({TAMBERLISK_REPORT, "--stackr", SAMPLE_EXECUTABLE}, dir / "report"), 0);
+  const std::string expected = ReadFile(dir / "report");
+  const Report report = ParseReport(expected);
+  ASSERT_GT(report.funcs.size(), 27u);
+  bool deeperThanFrame = false;
+  for (const Report::Func& f : report.funcs) deeperThanFrame = deeperThanFrame || f.columns[5] != f.columns[4];
+  EXPECT_TRUE(deeperThanFrame) << "some chain goes deeper than its own frame";
+
+  std::ofstream(dir / "events") << "click 7\ndrain\nclick 1\ndrain\nkey q\n";
+  ASSERT_EQ(Run({TAMBERLISK_SCRIPT, "--stackr", "--choose", SAMPLE_EXECUTABLE, "--events", (dir / "events").string(),
+                 "--dump", (dir / "dump").string()},
+                dir / "console"),
+            0)
+      << ReadFile(dir / "stderr");
+  EXPECT_EQ(ReadFile(dir / "console"), expected);
+  const std::vector<Page> pages = ParseDump(ReadFile(dir / "dump"));
+  ASSERT_EQ(pages.size(), 3u);
+  for (int row = 0; row < 27; ++row) EXPECT_EQ(pages[0].WithId(22 + 8 * row)->label, report.funcs[row].columns[5]);
+
+  // The StackR order, stable from file order; its last page.
+  std::vector<Report::Func> byChain = report.funcs;
+  std::stable_sort(byChain.begin(), byChain.end(), [](const Report::Func& a, const Report::Func& b) {
+    return std::stol(a.columns[5]) < std::stol(b.columns[5]);
+  });
+  const std::size_t first = byChain.size() - 27;
+  EXPECT_EQ(pages[2].WithId(7)->checked, 1);
+  for (int row = 0; row < 27; ++row) {
+    EXPECT_EQ(pages[2].WithId(16 + 8 * row)->label, byChain[first + row].name);
+    EXPECT_EQ(pages[2].WithId(22 + 8 * row)->label, byChain[first + row].columns[5]);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// The analysed functions as CSV (RFC 4180), for spreadsheets and scripts.
+#pragma once
+
+#include <cstdio>
+
+#include "analysis/call_graph.h"
+
+// Writes the header row num,name,address,size,calls,called,branches,stack,
+// chain_stack,recursive,unbounded,indirect,reaches_indirect and one row per
+// function, each ended by CR LF. A name holding a comma, a double quote, CR or LF
+// is enclosed in double quotes with its quotes doubled; address and stack are
+// unsigned, the four marks 0 or 1. Returns false when the file reports a write error.
+bool WriteCsvFunctions(FILE* out, const CallChains& chains);

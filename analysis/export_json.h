@@ -1,0 +1,18 @@
+// The analysed tables as one JSON document, for scripts.
+#pragma once
+
+#include <cstdio>
+
+#include "analysis/call_graph.h"
+
+// Writes {"listing": PATH, "functions": [...], "calls": [...], "stats": {...}}
+// and a newline to `out`:
+// - each function: num, name, address (the offset as an unsigned number), size,
+//   calls, called, branches, stack (unsigned), chain_stack, and the booleans
+//   recursive, unbounded, indirect, reaches_indirect;
+// - each call: caller, target (function numbers) and count (nbCalls), for the
+//   merged calls (no branches, nonzero count), in call table order;
+// - stats: functions, average_size, max_size, min_size, max_stack (the largest
+//   stack, unsigned), max_chain_stack.
+// Returns false when the file reports a write error.
+bool WriteJsonReport(FILE* out, const char* listing, const CallChains& chains);

@@ -1,0 +1,253 @@
+// The report command's outputs beyond the console report: golden files of the
+// chain stack in StackR, JSON, CSV, DOT, the stack limits and the diff of two
+// builds; the JSON parsed back, the DOT read by Graphviz's dot.
+// TAMBERLISK_REGENERATE=1 rewrites the expected files instead (review the diff).
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/analysis/run_program.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Words(const std::string& arguments) {
+  std::vector<std::string> words;
+  std::istringstream in(arguments);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+struct ReportRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The report command with blank-separated arguments, in the test source folder.
+ReportRun Report(const std::string& arguments) {
+  std::vector<std::string> argv = {TAMBERLISK_REPORT};
+  for (const std::string& w : Words(arguments)) argv.push_back(w);
+  ProgramRun program;
+  program.workDir = TAMBERLISK_TEST_DIR;
+  const std::string errorPath = ::testing::TempDir() + "outputs_stderr_" + std::to_string(getpid());
+  program.errorPath = errorPath;
+  ReportRun run;
+  run.status = RunProgram(argv, program, run.out);
+  run.err = ReadFile(errorPath);
+  std::remove(errorPath.c_str());
+  return run;
+}
+
+struct OutputCase {
+  const char* name;
+  const char* arguments;
+  int status;
+  const char* expected;  // relative to tests/analysis/golden: standard output, then
+                         // (when there is any) "--- stderr ---" and standard error
+};
+
+const OutputCase kCases[] = {
+    {"sample_stackr", "--stackr ../../samples/callgraph.asm", 0, "callgraph_stackr.expected"},
+    {"sample_json", "--json ../../samples/callgraph.asm", 0, "callgraph.json.expected"},
+    {"sample_csv", "--csv ../../samples/callgraph.asm", 0, "callgraph.csv.expected"},
+    {"sample_dot", "--dot ../../samples/callgraph.asm", 0, "callgraph.dot.expected"},
+    {"chains_stackr", "--stackr fixtures/chains.asm", 0, "chains_stackr.expected"},
+    {"chains_json", "--json fixtures/chains.asm", 0, "chains.json.expected"},
+    {"chains_csv", "--csv fixtures/chains.asm", 0, "chains.csv.expected"},
+    {"chains_dot", "--dot fixtures/chains.asm", 0, "chains.dot.expected"},
+    {"chains_dot_root", "--dot --root top --depth 1 fixtures/chains.asm", 0, "chains_top1.dot.expected"},
+    {"chains_limits", "--max-stack 100 --max-chain 200 fixtures/chains.asm", 3, "chains_limits.expected"},
+    {"m68k_stackr", "--68k --stackr golden/chains.68k", 0, "chains_68k_stackr.expected"},
+    {"m68k_json", "--68k --json golden/chains.68k", 0, "chains_68k.json.expected"},
+    {"m68k_limits", "--68k --json --max-chain 40 golden/chains.68k", 3, "chains_68k_limits.expected"},
+    {"diff_text", "--diff golden/diff_old.asm golden/diff_new.asm", 0, "diff.expected"},
+    {"diff_json", "--diff --json golden/diff_old.asm golden/diff_new.asm", 0, "diff.json.expected"},
+    {"diff_limit", "--diff --max-stack 100 golden/diff_old.asm golden/diff_new.asm", 3, "diff_limit.expected"},
+};
+
+class ReportOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(ReportOutput, MatchesExpectedFile) {
+  const OutputCase& c = GetParam();
+  const ReportRun run = Report(c.arguments);
+  std::string got = run.out;
+  if (!run.err.empty()) got += "--- stderr ---\n" + run.err;
+  const std::string expectedPath = std::string(TAMBERLISK_TEST_DIR) + "/golden/" + c.expected;
+  const char* regenerate = std::getenv("TAMBERLISK_REGENERATE");
+  if (regenerate != nullptr && regenerate[0] == '1') {
+    std::ofstream(expectedPath, std::ios::binary) << got;
+    GTEST_SKIP() << "rewrote " << expectedPath;
+  }
+  EXPECT_EQ(run.status, c.status);
+  const std::string expected = ReadFile(expectedPath);
+  ASSERT_FALSE(expected.empty()) << "missing " << expectedPath;
+  EXPECT_TRUE(got == expected) << c.arguments << " differs from " << c.expected << "\n--- got ---\n"
+                               << got.substr(0, 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReportOutput, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
+
+// The --json document of a listing, parsed with UTF-8 validation.
+rapidjson::Document ParseJson(const std::string& text) {
+  rapidjson::Document doc;
+  doc.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
+  EXPECT_FALSE(doc.HasParseError()) << rapidjson::GetParseError_En(doc.GetParseError()) << " at "
+                                    << doc.GetErrorOffset();
+  return doc;
+}
+
+TEST(JsonOutput, ParsesBackToTheAnalysedFigures) {
+  for (const char* arguments : {"--json ../../samples/callgraph.asm", "--json fixtures/chains.asm",
+                                "--68k --json golden/chains.68k", "--json fixtures/calls"}) {
+    const ReportRun run = Report(arguments);
+    ASSERT_EQ(run.status, 0) << arguments;
+    const rapidjson::Document doc = ParseJson(run.out);
+    ASSERT_TRUE(doc.IsObject()) << arguments;
+    const auto& functions = doc["functions"];
+    ASSERT_TRUE(functions.IsArray());
+    EXPECT_EQ(functions.Size(), doc["stats"]["functions"].GetUint()) << arguments;
+    uint64_t maxChain = 0;
+    for (rapidjson::SizeType i = 0; i < functions.Size(); ++i) {
+      const auto& f = functions[i];
+      EXPECT_EQ(f["num"].GetUint(), i);
+      // A function's chain holds at least its own frame; the marks imply each other.
+      EXPECT_GE(f["chain_stack"].GetUint64(), f["stack"].GetUint64()) << f["name"].GetString();
+      EXPECT_TRUE(!f["recursive"].GetBool() || f["unbounded"].GetBool());
+      EXPECT_TRUE(!f["indirect"].GetBool() || f["reaches_indirect"].GetBool());
+      maxChain = std::max(maxChain, f["chain_stack"].GetUint64());
+    }
+    EXPECT_EQ(doc["stats"]["max_chain_stack"].GetUint64(), maxChain);
+    for (const auto& call : doc["calls"].GetArray()) {
+      EXPECT_LT(call["caller"].GetUint(), functions.Size());
+      EXPECT_LT(call["target"].GetUint(), functions.Size());
+      EXPECT_GT(call["count"].GetUint(), 0u);
+    }
+  }
+}
+
+// Names with bytes that need care in each format: valid UTF-8, bytes outside it,
+// quotes, backslashes, commas, a control byte, an ampersand.
+const char kOddNames[] =
+    "00100000 <caf\xc3\xa9>:\n"
+    "  100000:\t48 00 00 01 \tbl      100010 <bad\xff\xfe>\n"
+    "00100010 <bad\xff\xfe>:\n"
+    "  100010:\t48 00 00 01 \tbl      100020 <q\"u,o\\te>\n"
+    "00100020 <q\"u,o\\te>:\n"
+    "  100020:\t48 00 00 01 \tbl      100030 <ctl\x01&amp;>\n"
+    "00100030 <ctl\x01&amp;>:\n"
+    "  100030:\t4e 80 00 20 \tblr\n";
+
+std::string WriteScratch(const std::string& name, const std::string& text) {
+  const std::string path = ::testing::TempDir() + name + "_" + std::to_string(getpid());
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+TEST(JsonOutput, NamesKeepEveryByte) {
+  const std::string listing = WriteScratch("odd_names.asm", kOddNames);
+  const ReportRun run = Report("--json " + listing);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\"caf\xc3\xa9\""), std::string::npos) << "valid UTF-8 stays as it is";
+  EXPECT_NE(run.out.find("\"bad\\u00FF\\u00FE\""), std::string::npos) << run.out;
+  const rapidjson::Document doc = ParseJson(run.out);
+  const auto& f = doc["functions"];
+  ASSERT_EQ(f.Size(), 4u);
+  EXPECT_STREQ(f[0]["name"].GetString(), "caf\xc3\xa9");
+  EXPECT_STREQ(f[1]["name"].GetString(), "bad\xc3\xbf\xc3\xbe");  // U+00FF U+00FE
+  EXPECT_STREQ(f[2]["name"].GetString(), "q\"u,o\\te");
+  EXPECT_STREQ(f[3]["name"].GetString(), "ctl\x01&amp;");
+  EXPECT_EQ(doc["calls"].Size(), 3u);
+  std::remove(listing.c_str());
+}
+
+TEST(CsvOutput, QuotesOnlyWhatRfc4180Needs) {
+  const std::string listing = WriteScratch("odd_names_csv.asm", kOddNames);
+  const ReportRun run = Report("--csv " + listing);
+  ASSERT_EQ(run.status, 0);
+  std::istringstream rows(run.out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(rows, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u);
+  for (const std::string& line : lines) EXPECT_EQ(line.back(), '\r') << "rows end in CR LF";
+  EXPECT_EQ(lines[1].rfind("0,caf\xc3\xa9,1048576,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[3].rfind("2,\"q\"\"u,o\\te\",1048608,", 0), 0u) << lines[3];
+  std::remove(listing.c_str());
+}
+
+// dot reads every graph the command writes, without a warning.
+TEST(DotOutput, GraphvizReadsEveryGraph) {
+  const std::string oddListing = WriteScratch("odd_names_dot.asm", kOddNames);
+  for (const std::string& arguments :
+       {std::string("--dot ../../samples/callgraph.asm"), std::string("--dot fixtures/chains.asm"),
+        std::string("--dot --root top --depth 0 fixtures/chains.asm"), std::string("--68k --dot golden/chains.68k"),
+        "--dot " + oddListing}) {
+    const ReportRun run = Report(arguments);
+    ASSERT_EQ(run.status, 0) << arguments;
+    const std::string graph = WriteScratch("graph.dot", run.out);
+    const std::string errors = ::testing::TempDir() + "dot_errors_" + std::to_string(getpid());
+    ProgramRun dot;
+    dot.errorPath = errors;
+    std::string svg;
+    EXPECT_EQ(RunProgram({"dot", "-Tsvg", graph}, dot, svg), 0) << arguments;
+    EXPECT_EQ(ReadFile(errors), "") << arguments;
+    EXPECT_NE(svg.find("<svg"), std::string::npos) << arguments;
+    std::remove(graph.c_str());
+    std::remove(errors.c_str());
+  }
+  std::remove(oddListing.c_str());
+}
+
+TEST(ReportOutputs, UsageErrorsAndLimits) {
+  const struct {
+    const char* arguments;
+    int status;
+  } cases[] = {
+      {"--json --csv fixtures/chains.asm", 2},
+      {"--root top fixtures/chains.asm", 2},            // --root without --dot
+      {"--dot --depth 2 fixtures/chains.asm", 2},       // --depth without --root
+      {"--max-stack -5 fixtures/chains.asm", 2},
+      {"--max-stack 12x fixtures/chains.asm", 2},
+      {"--max-chain", 2},
+      {"--diff fixtures/chains.asm", 2},
+      {"--diff --csv fixtures/chains.asm fixtures/calls.asm", 2},
+      {"--json fixtures/chains.asm fixtures/calls.asm", 2},
+      {"--json golden/missing.asm", 1},
+      {"--diff fixtures/chains.asm golden/missing.asm", 1},
+      // At the limit passes; one byte below fails. chains' largest stack is 180, its deepest chain 252.
+      {"--max-stack 180 --max-chain 252 fixtures/chains.asm", 0},
+      {"--max-stack 179 fixtures/chains.asm", 3},
+      {"--csv --max-chain 251 fixtures/chains.asm", 3},
+  };
+  for (const auto& c : cases) {
+    const ReportRun run = Report(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("usage: "), std::string::npos) << c.arguments;
+    }
+  }
+  // A root that the listing does not hold is named.
+  const ReportRun noRoot = Report("--dot --root nowhere fixtures/chains.asm");
+  EXPECT_EQ(noRoot.status, 2);
+  EXPECT_EQ(noRoot.err, "tamberlisk-report: no function named nowhere in fixtures/chains.asm\n");
+  // A failed analysis says why on standard error and writes no JSON.
+  const ReportRun missing = Report("--json golden/missing.asm");
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("Cant open file !!"), std::string::npos) << missing.err;
+}
+
+}  // namespace

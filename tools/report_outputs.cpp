@@ -1,0 +1,203 @@
+// The report command's outputs beyond the console report, over the analysis run.
+#include "tools/report_outputs.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "analysis/analysis_run.h"
+#include "analysis/build_diff.h"
+#include "analysis/call_graph.h"
+#include "analysis/export_csv.h"
+#include "analysis/export_dot.h"
+#include "analysis/export_json.h"
+#include "analysis/funcs.h"
+#include "analysis/line_facts.h"
+#include "analysis/stack_limits.h"
+
+namespace {
+
+// What the step between the analysis and the report does in this run.
+struct CompletionPlan {
+  bool chainInStackR = false;  // the report's stackR figures become the chain stacks
+  bool printReport = true;     // false: an output of its own follows instead
+  CallChains chains;           // the chains of the tables just analysed
+};
+CompletionPlan plan;
+
+int32_t CompleteTables() {
+  plan.chains = ComputeCallChains(TakeLineFacts(P.numFuncs));
+  if (plan.chainInStackR) SetStackRToChains(plan.chains);
+  return plan.printReport ? 1 : 0;
+}
+
+// Runs `analyse` with standard output going to a temporary file. The console
+// lines are not wanted beside an output of another form; when the analysis
+// fails they go to standard error, so that no message is lost.
+int WithConsoleSetAside(const AnalyseInputFn& analyse, const char* listing) {
+  std::fflush(stdout);
+  FILE* aside = std::tmpfile();
+  const int saved = aside != nullptr ? dup(STDOUT_FILENO) : -1;
+  if (saved < 0 || dup2(fileno(aside), STDOUT_FILENO) < 0) {
+    if (saved >= 0) close(saved);
+    if (aside != nullptr) std::fclose(aside);
+    std::fprintf(stderr, "tamberlisk-report: cannot set the console output aside: %s\n", std::strerror(errno));
+    return 1;
+  }
+  const int status = analyse(listing);
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  if (status != 0) {
+    std::rewind(aside);
+    char block[4096];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, aside)) > 0) std::fwrite(block, 1, n, stderr);
+  }
+  std::fclose(aside);
+  return status;
+}
+
+// One analysis into P, with the chains computed before the report. Returns the
+// analysis's status (0 when the tables are ready).
+int Analyse(const char* listing, const AnalyseInputFn& analyse, bool wantFacts, bool report, bool chainInStackR) {
+  FreeFuncs();
+  P = FuncsState{};
+  plan.chainInStackR = chainInStackR;
+  plan.printReport = report;
+  plan.chains = CallChains{};
+  if (wantFacts) StartLineFacts();
+  beforeReport = CompleteTables;
+  const int status = report ? analyse(listing) : WithConsoleSetAside(analyse, listing);
+  beforeReport = nullptr;
+  TakeLineFacts(0);  // ends a collection that a failed reading left open
+  return status;
+}
+
+// A decimal number without sign, no larger than uint64_t holds.
+bool ParseCount(const char* text, uint64_t& value) {
+  if (text[0] < '0' || text[0] > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long parsed = std::strtoull(text, &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace
+
+int TakeOutputOption(int argc, char** argv, int& i, OutputOptions& options, std::string& error) {
+  const std::string arg = argv[i];
+  const bool takesValue = arg == "--root" || arg == "--depth" || arg == "--max-stack" || arg == "--max-chain";
+  if (takesValue && i + 1 >= argc) {
+    error = arg + " needs a value";
+    return -1;
+  }
+  auto format = [&](OutputFormat chosen) {
+    if (options.format != OutputFormat::Report && options.format != chosen) {
+      error = "choose one of --json, --csv and --dot";
+      return -1;
+    }
+    options.format = chosen;
+    return 1;
+  };
+  auto count = [&](uint64_t& into) {
+    if (ParseCount(argv[++i], into)) return 1;
+    error = arg + " needs a number, not " + argv[i];
+    return -1;
+  };
+  if (arg == "--stackr") {
+    options.stackr = true;
+    return 1;
+  }
+  if (arg == "--diff") {
+    options.diff = true;
+    return 1;
+  }
+  if (arg == "--json") return format(OutputFormat::Json);
+  if (arg == "--csv") return format(OutputFormat::Csv);
+  if (arg == "--dot") return format(OutputFormat::Dot);
+  if (arg == "--root") {
+    options.root = argv[++i];
+    return 1;
+  }
+  if (arg == "--depth") {
+    uint64_t depth = 0;
+    if (count(depth) < 0) return -1;
+    options.depth = depth > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(depth);
+    return 1;
+  }
+  if (arg == "--max-stack") {
+    options.limitStack = true;
+    return count(options.maxStack);
+  }
+  if (arg == "--max-chain") {
+    options.limitChain = true;
+    return count(options.maxChain);
+  }
+  return 0;
+}
+
+std::string CheckOutputOptions(const OutputOptions& options) {
+  if ((options.root != nullptr || options.depth >= 0) && options.format != OutputFormat::Dot) {
+    return "--root and --depth go with --dot";
+  }
+  if (options.depth >= 0 && options.root == nullptr) return "--depth needs --root";
+  if (options.diff && (options.format == OutputFormat::Csv || options.format == OutputFormat::Dot)) {
+    return "--diff writes a table or, with --json, JSON";
+  }
+  if (options.diff && options.stackr) return "--stackr changes the console report, which --diff does not print";
+  return "";
+}
+
+int RunOutputs(const OutputOptions& options, const std::vector<const char*>& listings,
+               const AnalyseInputFn& analyse) {
+  // The marks (recursion, indirect calls) need the line facts: every output but
+  // the console report shows them, and the chain limit lists them.
+  const bool wantFacts = options.format != OutputFormat::Report || options.limitChain;
+  bool written = true;
+  if (options.diff) {
+    if (const int status = Analyse(listings[0], analyse, false, false, false)) return status;
+    const std::vector<FunctionFigures> before = TakeFunctionFigures(plan.chains);
+    if (const int status = Analyse(listings[1], analyse, options.limitChain, false, false)) return status;
+    const std::vector<FunctionFigures> after = TakeFunctionFigures(plan.chains);
+    const BuildDiff diff = DiffBuilds(before, after);
+    written = options.format == OutputFormat::Json ? WriteDiffJson(stdout, diff)
+                                                   : WriteDiffText(stdout, listings[0], listings[1], diff);
+  } else {
+    const bool report = options.format == OutputFormat::Report;
+    if (const int status = Analyse(listings[0], analyse, wantFacts, report, options.stackr)) return status;
+    switch (options.format) {
+      case OutputFormat::Report:
+        written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+        break;
+      case OutputFormat::Json:
+        written = WriteJsonReport(stdout, listings[0], plan.chains);
+        break;
+      case OutputFormat::Csv:
+        written = WriteCsvFunctions(stdout, plan.chains);
+        break;
+      case OutputFormat::Dot: {
+        std::vector<int32_t> roots;
+        if (options.root != nullptr) {
+          roots = FunctionsNamed(options.root);
+          if (roots.empty()) {
+            std::fprintf(stderr, "tamberlisk-report: no function named %s in %s\n", options.root, listings[0]);
+            return 2;
+          }
+        }
+        written = WriteDotGraph(stdout, plan.chains, FunctionsWithin(roots, options.depth));
+        break;
+      }
+    }
+  }
+  // A lost write is reported, with its reason, when the command closes its output.
+  if (!written) return 1;
+  const StackLimits limits{options.limitStack, options.maxStack, options.limitChain, options.maxChain};
+  std::fflush(stdout);
+  return ReportStackLimits(stderr, plan.chains, limits) ? 3 : 0;
+}
