@@ -46,7 +46,8 @@ class WorkerPool {
     parts_ = parts;
     next_.store(0, std::memory_order_relaxed);
     error_ = nullptr;
-    wanted_ = static_cast<int>(workers_.size());
+    // At most threads - 1 helpers, of those the pool could start.
+    wanted_ = static_cast<int>(workers_.size()) < threads - 1 ? static_cast<int>(workers_.size()) : threads - 1;
     joined_ = 0;
     ++generation_;
     lock.unlock();

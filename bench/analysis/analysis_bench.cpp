@@ -1,7 +1,8 @@
 // Benchmarks of the listing analysis on synthetic PowerPC listings of 10k, 100k and
 // 1M functions: the objdump reader alone, and the whole run (reader, analysis and
 // report, written to /dev/null). The counter time_per_line shows whether the cost
-// per listing line stays flat as the listing grows.
+// per listing line stays flat as the listing grows. Wall-clock time: the work runs
+// on the analysis's threads (TAMBERLISK_THREADS).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -95,8 +96,8 @@ void BM_ObjdumpReader(benchmark::State& state) { TimeOnListing(state, ReadFuncsO
 
 void BM_AnalysisRun(benchmark::State& state) { TimeOnListing(state, ReadFuncs); }
 
-BENCHMARK(BM_ObjdumpReader)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnalysisRun)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjdumpReader)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnalysisRun)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
