@@ -20,25 +20,16 @@
 #include <vector>
 
 #include "tests/support/read_file.h"
+#include "tests/support/sanitized_build.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A sanitizer build reserves more address space than any limit allows; there the
-// sanitizer's allocator refuses large requests instead (malloc then returns null,
-// as it does under the limit).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+// A sanitizer build cannot limit its address space (tests/support/sanitized_build.h);
+// there the sanitizer's allocator refuses large requests instead (malloc then
+// returns null, as it does under the limit).
+constexpr bool kSanitized = kSanitizedBuild;
 
 // How a child runs: where its standard streams go and what limits it.
 struct Child {

@@ -13,20 +13,9 @@
 
 #include "frontend/frontend.h"
 #include "frontend/view_data.h"
+#include "tests/support/sanitized_build.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceCanBeLimited = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceCanBeLimited = false;
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
 
 // The process's address space now, in bytes.
 rlim_t AddressSpaceInUse() {
@@ -51,7 +40,7 @@ void MakeTables(int32_t functions, int32_t calls) {
 }
 
 TEST(ViewMemory, ARecordThatDoesNotFitIsReportedAndNotKept) {
-  if (!kAddressSpaceCanBeLimited) {
+  if (kSanitizedBuild) {
     GTEST_SKIP() << "RLIMIT_AS cannot be used in a sanitizer build: its shadow memory alone exceeds any limit";
   }
   struct Case {
