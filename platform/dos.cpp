@@ -27,7 +27,6 @@ using platform::CommandFailure;
 namespace {
 
 constexpr int kMillisecondsPerTick = 20;
-constexpr std::size_t kCopyBlock = 1 << 16;
 
 CommandError lastError;
 
@@ -65,22 +64,6 @@ bool ResolveOperands(std::vector<std::string>& words) {
 LONG OutputLost(const std::string& name, const std::string& hostPath, bool append, int error) {
   if (!append) unlink(hostPath.c_str());
   return Fail(CommandFailure::OutputNotWritten, "cannot write " + name + ": " + std::strerror(error), error);
-}
-
-// Copies what the command writes into the pipe to the file, to the pipe's end;
-// false with the error number when a read or write fails.
-bool CopyOutput(int from, int to, int& error) {
-  std::vector<char> block(kCopyBlock);
-  for (;;) {
-    const ssize_t n = read(from, block.data(), block.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      return false;
-    }
-    if (n == 0) return true;
-    if (!platform::WriteOutput(to, block.data(), static_cast<std::size_t>(n), error)) return false;
-  }
 }
 
 bool IsPlainDisassembly(const platform::CommandLine& line) {
@@ -151,7 +134,7 @@ LONG Run(platform::CommandLine& line) {
 
   bool written = true;
   if (outFd >= 0) {
-    written = CopyOutput(pipeFds[0], outFd, error);
+    written = platform::CopyPipeOutput(pipeFds[0], outFd, error);
     // A command still writing after a failed write ends on a broken pipe.
     close(pipeFds[0]);
     int finishError = 0;

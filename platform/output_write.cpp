@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/fault_point.h"
 
 namespace platform {
 
 namespace {
+
+constexpr std::size_t kCopyBlock = 1 << 16;  // what a pipe holds
 
 bool Failed(int& error, int number) {
   error = number;
@@ -41,6 +44,17 @@ bool CopyFileOutput(int from, long long offset, std::size_t size, int fd, int& e
     size -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool CopyPipeOutput(int from, int fd, int& error) {
+  std::vector<char> block(kCopyBlock);
+  for (;;) {
+    const ssize_t n = read(from, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Failed(error, errno);
+    if (n == 0) return true;
+    if (!WriteOutput(fd, block.data(), static_cast<std::size_t>(n), error)) return false;
+  }
 }
 
 bool FinishOutput(int fd, int& error) {

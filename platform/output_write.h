@@ -15,6 +15,10 @@ bool WriteOutput(int fd, const char* data, std::size_t size, int& error);
 // could not all be read and written.
 bool CopyFileOutput(int from, long long offset, std::size_t size, int fd, int& error);
 
+// Writes what arrives on the pipe `from`, up to its end, to `fd`. Returns false with the error number in `error` when a
+// read or write fails.
+bool CopyPipeOutput(int from, int fd, int& error);
+
 // Makes what was written to `fd` durable and closes it; false with the error
 // number in `error` when the file system reports that it was not all stored.
 bool FinishOutput(int fd, int& error);
