@@ -59,6 +59,7 @@ struct FuncsState {
   uint8_t quit;             // leave the event loop
   uint8_t showBranches;     // also list branch entries in the report; never set
   int32_t gadgetId;         // gadget number chosen by the last event drain, 0 for none
+  int32_t wheelRows;        // entries the mouse wheel moved in the last drain, down when positive
 };
 
 // The one state record of the program; all zeros at start.

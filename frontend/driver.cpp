@@ -1,6 +1,7 @@
 // The program driver: one run from the window's opening to its closing, the
 // event loop that turns gadget numbers and keys into view changes, and the
 // program body shared by the real entry point and the scripted runner.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "analysis/call_graph.h"
 #include "frontend/frontend.h"
 #include "frontend/page_gadgets.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -37,6 +39,24 @@ void ShowPage(int32_t n, int32_t& first, int32_t page, int32_t count, const char
   build();
 }
 
+// The desktop's keys that add to the window's own, as raw keys only (their
+// codes read as characters are ordinary letters): Page Down, Page Up, Home and
+// End act as a click on ">>", "<<", "|<" and ">|"; each notch of the mouse wheel
+// moves the view by three entries, and the notches of one drain add up.
+void TakeDesktopKey(UWORD code) {
+  constexpr int32_t kWheelStep = 3;
+  constexpr int32_t kMaxWheelRows = 1 << 24;  // far beyond any table
+  switch (code) {
+    case platform::kRawCodePageDown: P.gadgetId = kPageForwardId; break;
+    case platform::kRawCodePageUp: P.gadgetId = kPageBackId; break;
+    case platform::kRawCodeHome: P.gadgetId = kFirstPageId; break;
+    case platform::kRawCodeEnd: P.gadgetId = kLastPageId; break;
+    case platform::kRawCodeWheelDown: P.wheelRows = std::min(P.wheelRows + kWheelStep, kMaxWheelRows); break;
+    case platform::kRawCodeWheelUp: P.wheelRows = std::max(P.wheelRows - kWheelStep, -kMaxWheelRows); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 void TakePageDown() {
@@ -62,6 +82,7 @@ void SetInitialViewState() {
 
 void MyWindowManager() {
   P.gadgetId = 0;
+  P.wheelRows = 0;
   UWORD keyCode = 0;
   while (IntuiMessage* msg = IGadTools->GT_GetIMsg(window->UserPort)) {
     switch (msg->Class) {
@@ -77,6 +98,7 @@ void MyWindowManager() {
       case IDCMP_RAWKEY:
       case IDCMP_VANILLAKEY:
         keyCode = msg->Code;
+        if (msg->Class == IDCMP_RAWKEY) TakeDesktopKey(msg->Code);
         break;
       default:
         break;
@@ -96,8 +118,11 @@ void EventLoopPass() {
   IDOS->Delay(2);
   MyWindowManager();
   const int32_t n = P.gadgetId;
-  if (n == 0) return;
+  if (n == 0 && P.wheelRows == 0) return;
   TakePageDown();
+  // A drain that turned the mouse wheel and chose no gadget moves the shown
+  // view's scroll index by the wheel's entries; the clamp below keeps it in range.
+  if (n == 0) (P.mode == 'C' ? P.firstCall : P.firstFunc) += P.wheelRows;
 
   if (IsHeaderBox(n)) P.mode = 'L';
   if (P.quit == 0 && n >= kFirstViewGadgetId && n <= kGadgetSlots) {

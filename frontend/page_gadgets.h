@@ -7,6 +7,10 @@
 // Numbers 1 to 6: the paging buttons, ">|" (1) to "|<" (6).
 constexpr int32_t kFirstPagingId = 1;
 constexpr int32_t kLastPagingId = 6;
+constexpr int32_t kLastPageId = 1;     // ">|"
+constexpr int32_t kPageForwardId = 2;  // ">>"
+constexpr int32_t kPageBackId = 5;     // "<<"
+constexpr int32_t kFirstPageId = 6;    // "|<"
 // Numbers 7 to 14: the header check boxes, "StackR" (7) to "Offset" (14).
 constexpr int32_t kFirstHeaderBoxId = 7;
 constexpr int32_t kLastHeaderBoxId = 14;

@@ -24,6 +24,8 @@ DisplayEvent KeyEvent(DisplayEvent::Type type, int rawCode, int character) {
 
 DisplayEvent CloseWindowEvent() { return DisplayEvent{DisplayEvent::Type::CloseWindow, 0, 0, 0, -1}; }
 
+DisplayEvent WheelEvent(int notches) { return DisplayEvent{DisplayEvent::Type::Wheel, 0, 0, 0, -1, notches}; }
+
 Display& ActiveDisplay() {
   if (Slot() == nullptr) Slot() = std::make_unique<HeadlessDisplay>();
   return *Slot();

@@ -12,17 +12,19 @@
 namespace platform {
 
 struct DisplayEvent {
-  enum class Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, CloseWindow };
+  enum class Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, CloseWindow, Wheel };
   Type type = Type::MouseMove;
   int x = 0, y = 0;         // inner-area pixels (mouse events)
   int rawCode = 0;          // keyboard raw code (key events)
   int character = -1;       // the character a KeyDown maps to, or -1
+  int notches = 0;          // mouse wheel: notches turned, toward the user when positive
 };
 
 // The events as backends and tests make them.
 DisplayEvent MouseEvent(DisplayEvent::Type type, int x, int y);
 DisplayEvent KeyEvent(DisplayEvent::Type type, int rawCode, int character = -1);
 DisplayEvent CloseWindowEvent();
+DisplayEvent WheelEvent(int notches);
 
 class Display {
  public:

@@ -1,10 +1,15 @@
 // Turns the display's raw input into the window's messages, as the OS does:
 // gadget hits, button press and release, check box toggles, clicks and moves
-// elsewhere, the close gadget, and keys as characters or raw codes.
+// elsewhere, the close gadget, keys as characters or raw codes, and the mouse
+// wheel's notches as raw codes.
 #include "platform/input.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/gadget_list.h"
 #include "platform/gadtools.h"
+#include "platform/keyboard.h"
 #include "platform/os_state.h"
 
 namespace platform {
@@ -94,6 +99,13 @@ void KeyDown(WindowRecord& record, const DisplayEvent& event) {
   }
 }
 
+// Each notch of the mouse wheel is a raw key press of its own, with no release.
+void Wheel(WindowRecord& record, int notches) {
+  constexpr int kMaxNotches = 1000;  // far beyond any one turn of a wheel
+  const UWORD code = static_cast<UWORD>(notches > 0 ? kRawCodeWheelDown : kRawCodeWheelUp);
+  for (int i = std::min(std::abs(notches), kMaxNotches); i > 0; --i) Deliver(record, IDCMP_RAWKEY, code, nullptr);
+}
+
 void HandleDisplayEvent(const DisplayEvent& event) {
   OsState& os = Os();
   if (os.window == nullptr) return;  // no window: the input goes nowhere
@@ -114,6 +126,7 @@ void HandleDisplayEvent(const DisplayEvent& event) {
     case Type::CloseWindow:
       if (record.window.Flags & WFLG_CLOSEGADGET) Deliver(record, IDCMP_CLOSEWINDOW, 0, nullptr);
       break;
+    case Type::Wheel: Wheel(record, event.notches); break;
   }
 }
 

@@ -61,6 +61,10 @@ bool QueueEvent(const std::string& line, platform::HeadlessDisplay& display) {
   } else if (word == "raw" || word == "release") {
     if (!ReadInt(in, a) || a < 0 || a > 127) return false;
     word == "raw" ? display.QueueRawKey(a) : display.QueueKeyRelease(a);
+  } else if (word == "wheel") {
+    // Notches of the mouse wheel, toward the user (down) when positive.
+    if (!ReadInt(in, a) || a == 0 || a < -100 || a > 100) return false;
+    display.QueueWheel(a);
   } else if (word == "close") {
     display.QueueCloseWindow();
   } else if (word == "drain") {

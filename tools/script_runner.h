@@ -18,6 +18,7 @@ class HeadlessDisplay;
 //   key C | key #N  a key press giving the character C, or the character code N (0-255)
 //   raw N           a press of the key with raw code N (0-127) and no character
 //   release N       the release of that key
+//   wheel N         N notches of the mouse wheel (1-100 down, -1 to -100 up)
 //   close           the close gadget
 //   drain           ends a batch: the events since the last one arrive at one pause
 // Blank lines and lines whose first word begins with '#' are skipped; the events

@@ -38,6 +38,7 @@ void HeadlessDisplay::QueueRawKey(int rawCode) { Queue({KeyEvent(DisplayEvent::T
 void HeadlessDisplay::QueueKeyRelease(int rawCode) { Queue({KeyEvent(DisplayEvent::Type::KeyUp, rawCode, -1)}); }
 
 void HeadlessDisplay::QueueCloseWindow() { Queue({CloseWindowEvent()}); }
+void HeadlessDisplay::QueueWheel(int notches) { Queue({WheelEvent(notches)}); }
 
 void HeadlessDisplay::EndBatch() {
   if (openBatch_.empty()) return;

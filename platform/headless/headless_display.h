@@ -41,6 +41,7 @@ class HeadlessDisplay : public Display {
   void QueueRawKey(int rawCode);            // a press of a key with no character
   void QueueKeyRelease(int rawCode);
   void QueueCloseWindow();                  // the close gadget
+  void QueueWheel(int notches);             // the mouse wheel; toward the user when positive
   void EndBatch();
   bool HasQueuedInput() const;
   // When nothing is queued, a Pause with the window open delivers a click on

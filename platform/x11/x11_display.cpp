@@ -48,6 +48,11 @@ class X11Window : public Fl_Window {
         e.y = Fl::event_y();
         display_.Queue(e);
         return 1;
+      case FL_MOUSEWHEEL:
+        // Up and down only; FLTK counts a notch toward the user as positive.
+        if (Fl::event_dy() == 0) return 1;
+        display_.Queue(WheelEvent(Fl::event_dy()));
+        return 1;
       case FL_ENTER:
       case FL_LEAVE:
       case FL_FOCUS:

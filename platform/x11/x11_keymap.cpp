@@ -1,13 +1,14 @@
-// The raw code table. Cursor keys 76 to 79 and F1 to F10 as 80 to 89 are fixed;
-// the rest follow a layout of our own: row by row of a PC keyboard, skipping the
-// codes 27 and 113 that the program reads as quit keys, so that no ordinary key
-// release or unmapped key could be taken for one.
+// FLTK's keys translated into the raw codes of this system's keyboard
+// (platform/keyboard.h): the named keys, then the keys that type a character,
+// row by row of a PC keyboard.
 #include "platform/x11/x11_keymap.h"
 
 #include <FL/Enumerations.H>
 
 #include <cctype>
 #include <cstring>
+
+#include "platform/keyboard.h"
 
 namespace platform {
 
@@ -35,26 +36,26 @@ constexpr CharKey kCharKeys[] = {
 
 int RawCodeOfFltkKey(int flKey) {
   switch (flKey) {
-    case FL_BackSpace: return 65;
-    case FL_Tab: return 66;
-    case FL_KP_Enter: return 67;
-    case FL_Enter: return 68;
-    case FL_Escape: return 69;
-    case FL_Delete: return 70;
-    case FL_Insert: return 71;
-    case FL_Home: return 72;
-    case FL_End: return 73;
-    case FL_Page_Up: return 74;
-    case FL_Page_Down: return 75;
-    case FL_Up: return 76;
-    case FL_Down: return 77;
-    case FL_Right: return 78;
-    case FL_Left: return 79;
-    case FL_Help: return 95;
+    case FL_BackSpace: return kRawCodeBackspace;
+    case FL_Tab: return kRawCodeTab;
+    case FL_KP_Enter: return kRawCodeKeypadEnter;
+    case FL_Enter: return kRawCodeEnter;
+    case FL_Escape: return kRawCodeEscape;
+    case FL_Delete: return kRawCodeDelete;
+    case FL_Insert: return kRawCodeInsert;
+    case FL_Home: return kRawCodeHome;
+    case FL_End: return kRawCodeEnd;
+    case FL_Page_Up: return kRawCodePageUp;
+    case FL_Page_Down: return kRawCodePageDown;
+    case FL_Up: return kRawCodeCursorUp;
+    case FL_Down: return kRawCodeCursorDown;
+    case FL_Right: return kRawCodeCursorRight;
+    case FL_Left: return kRawCodeCursorLeft;
+    case FL_Help: return kRawCodeHelp;
     default: break;
   }
-  if (flKey >= FL_F + 1 && flKey <= FL_F + 10) return 80 + (flKey - (FL_F + 1));
-  if (flKey >= FL_KP + '0' && flKey <= FL_KP + '9') return 96 + (flKey - (FL_KP + '0'));
+  if (flKey >= FL_F + 1 && flKey <= FL_F + 10) return kRawCodeF1 + (flKey - (FL_F + 1));
+  if (flKey >= FL_KP + '0' && flKey <= FL_KP + '9') return kRawCodeKeypad0 + (flKey - (FL_KP + '0'));
   if (flKey > 0 && flKey < 0x80) {
     const char k = static_cast<char>(std::tolower(flKey));
     for (const CharKey& ck : kCharKeys)

@@ -2,10 +2,9 @@
 // below 128, since a release is reported as the code plus 128.
 #pragma once
 
-namespace platform {
+#include "platform/keyboard.h"
 
-// The raw code of every key that types a character but has none in the table.
-constexpr int kRawCodeOtherKey = 62;
+namespace platform {
 
 // The raw code of FLTK key `flKey` (Fl::event_key()), or -1 for a key that is not
 // reported (modifiers alone, keys this keyboard does not have).

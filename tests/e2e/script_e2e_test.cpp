@@ -278,6 +278,32 @@ TEST_F(ScriptEndToEnd, ClicksByPositionMovesKeysAndReleases) {
   EXPECT_EQ(pages[4].texts[0].rfind("Call 0/", 0), 0u);
 }
 
+TEST_F(ScriptEndToEnd, WheelAndPageKeys) {
+  const std::string events =
+      "wheel 2\n"            // two notches down: six rows
+      "drain\n"
+      "raw 75\n"             // Page Down: as ">>"
+      "drain\n"
+      "wheel -1\n"
+      "wheel -1\n"           // notches of one drain add up
+      "drain\n"
+      "raw 72\n";            // Home: as "|<"
+  std::string console;
+  std::vector<Page> pages;
+  ASSERT_EQ(RunScript(events, console, pages), 0) << ReadFile(dir / "stderr");
+  ASSERT_EQ(pages.size(), 5u);
+  const char* positions[] = {"Function 6/", "Function 32/", "Function 26/", "Function 0/"};
+  for (int p = 0; p < 4; ++p) {
+    ASSERT_EQ(pages[p + 1].texts.size(), 1u);
+    EXPECT_EQ(pages[p + 1].texts[0].rfind(positions[p], 0), 0u) << pages[p + 1].texts[0];
+  }
+  for (const char* bad : {"wheel 0\n", "wheel 101\n", "wheel\n", "wheel 1 2\n"}) {
+    std::ofstream(dir / "bad-wheel") << bad;
+    EXPECT_EQ(Run({TAMBERLISK_SCRIPT, "--cancel", "--events", (dir / "bad-wheel").string()}, dir / "console"), 2)
+        << bad;
+  }
+}
+
 TEST_F(ScriptEndToEnd, ACancelledRequesterEndsTheRunCleanly) {
   const int status = Run({TAMBERLISK_SCRIPT, "--cancel", "--dump", (dir / "dump").string()}, dir / "console");
   EXPECT_EQ(status, 0);

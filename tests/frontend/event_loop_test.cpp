@@ -2,6 +2,7 @@
 // opening functions, key codes, and several events in one drain.
 #include <memory>
 
+#include "platform/keyboard.h"
 #include "platform/os_state.h"
 #include "platform/testing.h"
 #include "tests/frontend/frontend_fixture.h"
@@ -63,6 +64,64 @@ TEST_F(EventLoopTest, ListPagingClampsTheScrollIndex) {
     EXPECT_EQ(std::vector<int>({Model().texts[0].x, Model().texts[0].y}), std::vector<int>({2, 580}));
     EXPECT_EQ(button2funcnum[14], P.funcs[s.after].sortLink->num);
   }
+}
+
+// Page Down, Page Up, Home and End act as ">>", "<<", "|<" and ">|"; a wheel
+// notch moves three entries, the notches of one drain add up, and a gadget of the
+// same drain decides instead. Their codes typed as characters are plain letters.
+TEST_F(EventLoopTest, DesktopKeysAndTheMouseWheelPageTheList) {
+  StartList(FuncsOfSizes(std::vector<int32_t>(120, 4)));
+  using platform::HeadlessDisplay;
+  struct Step {
+    const char* what;
+    int32_t before;
+    void (*queue)(HeadlessDisplay&);
+    int32_t after;
+  };
+  const Step steps[] = {
+      {"Page Down", 10, [](HeadlessDisplay& d) { d.QueueRawKey(platform::kRawCodePageDown); }, 37},
+      {"Page Up", 10, [](HeadlessDisplay& d) { d.QueueRawKey(platform::kRawCodePageUp); }, 0},
+      {"End", 10, [](HeadlessDisplay& d) { d.QueueRawKey(platform::kRawCodeEnd); }, 93},
+      {"Home", 50, [](HeadlessDisplay& d) { d.QueueRawKey(platform::kRawCodeHome); }, 0},
+      {"a notch down", 10, [](HeadlessDisplay& d) { d.QueueWheel(1); }, 13},
+      {"two notches up", 10, [](HeadlessDisplay& d) { d.QueueWheel(-2); }, 4},
+      {"notches of one drain add up",
+       10, [](HeadlessDisplay& d) { d.QueueWheel(1), d.QueueWheel(1), d.QueueWheel(-3), d.QueueWheel(2); }, 13},
+      {"clamped at the end", 92, [](HeadlessDisplay& d) { d.QueueWheel(5); }, 93},
+      {"clamped at the start", 2, [](HeadlessDisplay& d) { d.QueueWheel(-1); }, 0},
+      {"a gadget in the drain decides", 10, [](HeadlessDisplay& d) { d.QueueWheel(4), d.QueueClickGadget(3); }, 11},
+      {"Page Down then a gadget", 10,
+       [](HeadlessDisplay& d) { d.QueueRawKey(platform::kRawCodePageDown), d.QueueClickGadget(4); }, 9},
+      {"K typed is no Page Down", 10, [](HeadlessDisplay& d) { d.QueueKeyChar('K', 39); }, 10},
+      {"Z typed is no wheel", 10, [](HeadlessDisplay& d) { d.QueueKeyChar('Z', 49); }, 10},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    P.firstFunc = s.before;
+    s.queue(*display);
+    Pass();
+    EXPECT_EQ(P.firstFunc, s.after);
+    EXPECT_EQ(P.mode, 'L');
+  }
+  // After the pass that moved, the page shows the new position.
+  P.firstFunc = 10;
+  display->QueueWheel(1);
+  Pass();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Function 13/120"});
+  EXPECT_EQ(button2funcnum[14], P.funcs[13].sortLink->num);
+}
+
+TEST_F(EventLoopTest, TheWheelMovesBothCallsColumns) {
+  StartList(Star(40));  // 39 call entries
+  Click(15);
+  ASSERT_EQ(P.mode, 'C');
+  display->QueueWheel(2);
+  Pass();
+  EXPECT_EQ(P.firstCall, 6);
+  EXPECT_EQ(P.mode, 'C');
+  display->QueueRawKey(platform::kRawCodeEnd);
+  Pass();
+  EXPECT_EQ(P.firstCall, 29);
 }
 
 TEST_F(EventLoopTest, AListShorterThanAPageAlwaysShowsFromItsStart) {

@@ -2,7 +2,8 @@
 # The real program on the X11 display under Xvfb, driven with xdotool: the window,
 # the file chooser answered by typing, clicks before the first page, redrawing
 # after being covered, the list and calls views, sorting, paging, a key, Escape,
-# the window manager's close request (also while the chooser is up, with FLTK's
+# the mouse wheel, Page Down and Home, the window manager's close request (also
+# while the chooser is up, with FLTK's
 # own chooser and with the desktop's GTK dialog), and the window's WM_CLASS.
 #   end_to_end.sh PROGRAM PROBE SAMPLES_DIR
 # Exit status 77 (skipped) when a tool it needs is missing.
@@ -159,8 +160,28 @@ bySize=$(probe hash "$win" $rows)
 # Paging: ">>" shows other rows, "|<" the first page again, as it was.
 click 755 590
 probe wait-hash-not "$win" $rows "$bySize" 20 || fail "'>>' did not page"
+pageTwo=$(probe hash "$win" $rows)
 click 635 590
 probe wait-hash "$win" $rows "$bySize" 20 || fail "'|<' did not return to the first page"
+
+# Three clicks on " >", then "|<"; one notch of the mouse wheel moves as far as
+# the three clicks; Home as "|<", Page Down as ">>".
+last=$bySize
+for _ in 1 2 3; do
+  click 725 590
+  probe wait-hash-not "$win" $rows "$last" 20 || fail "' >' did not move the list"
+  last=$(probe hash "$win" $rows)
+done
+click 635 590
+probe wait-hash "$win" $rows "$bySize" 20 || fail "'|<' did not return to the first page"
+xdotool mousemove --window "$win" 400 300 click 5
+probe wait-hash "$win" $rows "$last" 20 || fail "a wheel notch did not move the list by three rows"
+key Home
+probe wait-hash "$win" $rows "$bySize" 20 || fail "Home did not act as '|<'"
+key Page_Down
+probe wait-hash "$win" $rows "$pageTwo" 20 || fail "Page Down did not act as '>>'"
+key Home
+probe wait-hash "$win" $rows "$bySize" 20 || fail "Home did not act as '|<'"
 
 # Cursor up sorts by branch count, as the Branch box does.
 key Up
