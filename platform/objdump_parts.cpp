@@ -49,6 +49,9 @@ struct Process {
   int status = -1;
   std::size_t size = 0;  // of its output
   std::string text;      // the beginning of its output, enough to check the headers
+  Process() = default;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
   ~Process() {
     if (out >= 0) close(out);
     if (err >= 0) close(err);
