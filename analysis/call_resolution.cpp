@@ -3,7 +3,7 @@
 // table (readers append in listing order and drop lines before the first function),
 // so a range cut where the caller changes holds whole runs: each thread writes only
 // its own callers' counts and entries. Only calledCount gathers across ranges: each
-// range tallies its own and the tallies are summed afterwards.
+// thread tallies its own and the tallies are summed afterwards.
 #include "analysis/call_resolution.h"
 
 #include <cstring>
@@ -169,8 +169,8 @@ class RunTargets {
   uint32_t run_ = 0;
 };
 
-// Resolves and merges the entries of one range, run by run; `called` receives the
-// range's own calledCount per function.
+// Resolves and merges the entries of one range, run by run; `called`, the running
+// thread's tally, gathers calledCount per function.
 void ResolveRange(const NameIndex& byName, CallRange range, std::vector<int32_t>& called, RunTargets& runs) {
   for (int32_t begin = range.begin; begin < range.end;) {
     FuncEntry* caller = P.calls[begin].caller;
@@ -212,18 +212,21 @@ bool ResolveCalls(int threads) {
   if (!byName.Build(P.numFuncs)) return false;
   if (P.numCalls == 0) return true;
 
-  const auto parts = static_cast<int32_t>(WorkParts(static_cast<size_t>(P.numCalls), kParallelFromCalls, threads, 1));
+  const auto parts = static_cast<int32_t>(WorkParts(static_cast<size_t>(P.numCalls), kParallelFromCalls, threads, 4));
   const std::vector<CallRange> ranges = CutAtCallers(parts);
   const size_t functions = static_cast<size_t>(P.numFuncs);
+  if (threads < 1) threads = 1;
 
-  // Each range's tally, made by the thread that fills it.
-  std::vector<std::vector<int32_t>> called(ranges.size());
+  // One tally per thread, made by the thread that fills it; several ranges per
+  // thread, so that a thread held up elsewhere delays little.
+  std::vector<std::vector<int32_t>> called(static_cast<size_t>(threads));
   std::vector<char> failed(ranges.size(), 0);
-  RunParts(ranges.size(), threads, [&](size_t r) {
+  RunPartsPerThread(ranges.size(), threads, [&](size_t r, int thread) {
     try {
-      called[r].assign(functions, 0);
+      std::vector<int32_t>& tally = called[static_cast<size_t>(thread)];
+      if (tally.empty()) tally.assign(functions, 0);
       RunTargets runs;
-      ResolveRange(byName, ranges[r], called[r], runs);
+      ResolveRange(byName, ranges[r], tally, runs);
     } catch (const std::bad_alloc&) {
       failed[r] = 1;
     }
@@ -242,7 +245,9 @@ bool ResolveCalls(int threads) {
     size_t end = (b + 1) * kBlock < functions ? (b + 1) * kBlock : functions;
     for (size_t f = b * kBlock; f < end; ++f) {
       int32_t sum = 0;
-      for (const std::vector<int32_t>& tally : called) sum += tally[f];
+      for (const std::vector<int32_t>& tally : called) {
+        if (!tally.empty()) sum += tally[f];
+      }
       P.funcs[f].calledCount += sum;
     }
   });

@@ -33,7 +33,7 @@ class WorkerPool {
     workers_.clear();  // joins
   }
 
-  void Run(size_t parts, int threads, const std::function<void(size_t)>& part) {
+  void Run(size_t parts, int threads, const std::function<void(size_t, int)>& part) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (static_cast<int>(workers_.size()) < threads - 1) {
       try {
@@ -53,7 +53,7 @@ class WorkerPool {
     lock.unlock();
     wake_.notify_all();
 
-    Drain();
+    Drain(0);
 
     lock.lock();
     wanted_ = joined_;  // no late joiners
@@ -72,22 +72,22 @@ class WorkerPool {
       wake_.wait(lock, [&] { return stop_ || (generation_ != seen && joined_ < wanted_); });
       if (stop_) return;
       seen = generation_;
-      ++joined_;
+      const int slot = ++joined_;  // the caller is thread 0
       ++active_;
       lock.unlock();
-      Drain();
+      Drain(slot);
       lock.lock();
       if (--active_ == 0) done_.notify_all();
     }
   }
 
-  // Takes parts until none are left.
-  void Drain() {
+  // Takes parts until none are left, as thread `slot` of the job.
+  void Drain(int slot) {
     for (;;) {
       size_t i = next_.fetch_add(1, std::memory_order_relaxed);
       if (i >= parts_) return;
       try {
-        (*job_)(i);
+        (*job_)(i, slot);
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!error_) error_ = std::current_exception();
@@ -98,7 +98,7 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  const std::function<void(size_t)>* job_ = nullptr;
+  const std::function<void(size_t, int)>* job_ = nullptr;
   size_t parts_ = 0;  // written under the mutex before the job is published
   std::atomic<size_t> next_{0};
   std::exception_ptr error_;
@@ -128,14 +128,18 @@ int AnalysisThreads() {
   return online < kDefaultMostThreads ? static_cast<int>(online) : kDefaultMostThreads;
 }
 
-void RunParts(size_t parts, int threads, const std::function<void(size_t)>& part) {
+void RunPartsPerThread(size_t parts, int threads, const std::function<void(size_t, int)>& part) {
   if (threads > kMostThreads) threads = kMostThreads;
   if (threads <= 1 || parts <= 1) {
-    for (size_t i = 0; i < parts; ++i) part(i);
+    for (size_t i = 0; i < parts; ++i) part(i, 0);
     return;
   }
   if (static_cast<size_t>(threads) > parts) threads = static_cast<int>(parts);
   Pool().Run(parts, threads, part);
+}
+
+void RunParts(size_t parts, int threads, const std::function<void(size_t)>& part) {
+  RunPartsPerThread(parts, threads, [&part](size_t i, int) { part(i); });
 }
 
 namespace {

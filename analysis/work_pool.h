@@ -19,6 +19,11 @@ int AnalysisThreads();
 // on the threads there are, the calling one at least.
 void RunParts(size_t parts, int threads, const std::function<void(size_t)>& part);
 
+// RunParts that also tells each part which of the job's threads runs it (0 to
+// threads - 1, the calling thread being 0), so that parts can gather into one
+// tally per thread without locks: a thread runs one part at a time.
+void RunPartsPerThread(size_t parts, int threads, const std::function<void(size_t part, int thread)>& part);
+
 // Bytes per listing range for the readers' passes: the whole listing as one range
 // when one thread runs or the listing is small (one thread is then faster), else
 // about a quarter of each thread's share, so that uneven ranges even out.
