@@ -45,6 +45,11 @@ class Display {
   virtual void TakeArrivedInput(std::vector<DisplayEvent>& events) = 0;
   // Runs a file requester; true with the chosen file's full path.
   virtual bool RequestFile(const std::string& title, bool patterns, std::string& path) = 0;
+  // Keeps the window shown while the program waits for a command, for at most
+  // `milliseconds`, or until `fd` (when not -1) can be read: repaints what needs
+  // it, and keeps the input that comes for the next input checkpoint. False when
+  // there is nothing to keep shown (the caller may then simply block).
+  virtual bool KeepShownWhileWaiting(int /*milliseconds*/, int /*fd*/) { return false; }
 };
 
 // The backend in use. The start-up picks one (display_select.cpp); a test or the

@@ -1,9 +1,12 @@
 // Starting host programs: posix_spawnp with the objdump name mapping.
 #include "platform/host_command.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+
+#include "platform/display.h"
 
 extern char** environ;
 
@@ -31,11 +34,27 @@ int SpawnCommand(const std::vector<std::string>& words, const posix_spawn_file_a
 
 int WaitCommand(pid_t pid) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  // While the window is open it is kept shown (covered parts repainted) as the
+  // command runs; the input that comes meanwhile waits for the input checkpoint.
+  constexpr int kServeMilliseconds = 10;
+  for (pid_t ended = 0; ended != pid;) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended < 0 && errno != EINTR) return -1;
+    if (ended == 0 && !ActiveDisplay().KeepShownWhileWaiting(kServeMilliseconds, -1)) {
+      while ((ended = waitpid(pid, &status, 0)) < 0) {
+        if (errno != EINTR) return -1;
+      }
+    }
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + WTERMSIG(status);
+}
+
+void WaitForCommandOutput(int fd) {
+  pollfd readable{fd, POLLIN, 0};
+  while (poll(&readable, 1, 0) == 0) {
+    if (!ActiveDisplay().KeepShownWhileWaiting(100, fd)) return;
+  }
 }
 
 }  // namespace platform

@@ -18,6 +18,11 @@ int SpawnCommand(const std::vector<std::string>& words, const posix_spawn_file_a
 
 // Waits for a started command: its exit status, 128 + the signal number when a
 // signal ended it, or -1 when it cannot be waited for.
+// While the window is open, it is kept shown meanwhile (KeepShownWhileWaiting).
 int WaitCommand(pid_t pid);
+
+// Returns when a command's output `fd` can be read (or has ended), keeping the
+// window shown meanwhile.
+void WaitForCommandOutput(int fd);
 
 }  // namespace platform

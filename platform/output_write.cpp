@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fault_point.h"
+#include "platform/host_command.h"
 
 namespace platform {
 
@@ -49,6 +50,7 @@ bool CopyFileOutput(int from, long long offset, std::size_t size, int fd, int& e
 bool CopyPipeOutput(int from, int fd, int& error) {
   std::vector<char> block(kCopyBlock);
   for (;;) {
+    WaitForCommandOutput(from);
     const ssize_t n = read(from, block.data(), block.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Failed(error, errno);

@@ -279,6 +279,17 @@ void X11Display::TakeArrivedInput(std::vector<DisplayEvent>& events) {
   HandOverPending(events);
 }
 
+bool X11Display::KeepShownWhileWaiting(int milliseconds, int fd) {
+  if (link_ != Link::Connected || !window_) return false;
+  // Handles what the server sends (painting, and input that stays pending)
+  // until the time is up or the descriptor can be read.
+  if (fd >= 0) Fl::add_fd(fd, FL_READ, [](FL_SOCKET, void*) {});
+  Fl::wait(std::max(milliseconds, 0) / 1000.0);
+  if (fd >= 0) Fl::remove_fd(fd, FL_READ);
+  Fl::flush();
+  return true;
+}
+
 void X11Display::HandOverPending(std::vector<DisplayEvent>& events) {
   events.insert(events.end(), pending_.begin(), pending_.end());
   pending_.clear();

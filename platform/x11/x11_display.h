@@ -33,6 +33,7 @@ class X11Display : public Display {
   void Pause(int milliseconds, std::vector<DisplayEvent>& events) override;
   void TakeArrivedInput(std::vector<DisplayEvent>& events) override;
   bool RequestFile(const std::string& title, bool patterns, std::string& path) override;
+  bool KeepShownWhileWaiting(int milliseconds, int fd) override;
 
   // Called by the window: input that came, and painting of the inner area.
   void Queue(const DisplayEvent& event) { pending_.push_back(event); }

@@ -3,6 +3,7 @@
 // and a command that cannot run fails with a message for the caller.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/headless/headless_display.h"
 #include "platform/testing.h"
 #include "platform/volume.h"
 #include "scratch.h"
@@ -139,6 +141,33 @@ TEST_F(SystemTagsTest, ReturnsTheCommandsExitStatus) {
   EXPECT_EQ(Run(kRecorder + " >" + Quote(dir + "/o")), 3);
   setenv("RECORD_ARGS_EXIT", "0", 1);
   EXPECT_EQ(Run(kRecorder + " >" + Quote(dir + "/o")), 0);
+}
+
+// A display with a window to keep shown: it waits as asked, and counts how often.
+class ServingDisplay : public platform::HeadlessDisplay {
+ public:
+  bool KeepShownWhileWaiting(int milliseconds, int fd) override {
+    ++calls;
+    if (fd >= 0) fdCalls++;
+    pollfd readable{fd, POLLIN, 0};
+    poll(fd >= 0 ? &readable : nullptr, fd >= 0 ? 1 : 0, milliseconds);
+    return true;
+  }
+  int calls = 0, fdCalls = 0;
+};
+
+TEST_F(SystemTagsTest, TheWindowIsKeptShownWhileACommandRunsAndNothingOfItsOutputIsLost) {
+  auto owned = std::make_unique<ServingDisplay>();
+  ServingDisplay& display = *owned;
+  platform::InstallDisplay(std::move(owned));
+  const std::string script = dir + "/slow";
+  std::ofstream(script) << "#!/bin/sh\necho first\nsleep 0.2\necho second\nexec >&-\nsleep 0.2\nexit 4\n";
+  fs::permissions(script, fs::perms::owner_all);
+  EXPECT_EQ(Run(Quote(script) + " >RAM:slow.out"), 4);
+  EXPECT_EQ(ReadFile(RamFile("slow.out")), "first\nsecond\n");
+  EXPECT_GT(display.fdCalls, 0);  // while its output was awaited
+  EXPECT_GT(display.calls, display.fdCalls);  // while its end was awaited
+  platform::InstallHeadlessDisplay();
 }
 
 TEST_F(SystemTagsTest, OutputNotWrittenWholeIsRemovedAndReported) {

@@ -26,7 +26,7 @@ if [ "${X11_E2E_INSIDE:-}" != 1 ]; then
   chmod 700 "$work/run"
   # The disassembler, slowed down when asked, so that the user can act while it runs.
   mkdir -p "$work/bin"
-  printf '#!/bin/sh\nif [ -e "$X11_E2E_WORK/slow" ]; then : >"$X11_E2E_WORK/disassembling"; sleep 1.5; fi\nexec %q "$@"\n' \
+  printf '#!/bin/sh\nif [ -e "$X11_E2E_WORK/slow" ]; then : >"$X11_E2E_WORK/disassembling"; sleep 2; : >"$X11_E2E_WORK/disassembled"; fi\nexec %q "$@"\n' \
     "$(command -v powerpc-linux-gnu-objdump)" >"$work/bin/powerpc-linux-gnu-objdump"
   chmod +x "$work/bin/powerpc-linux-gnu-objdump"
   export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" X11_E2E_INSIDE=1 X11_E2E_WORK="$work"
@@ -63,7 +63,7 @@ use_chooser() {
 # and returns at once.
 start_and_choose() {
   local during=${1:-}
-  rm -f "$X11_E2E_WORK/disassembling"
+  rm -f "$X11_E2E_WORK/disassembling" "$X11_E2E_WORK/disassembled"
   if [ "$during" = clicks ]; then : >"$X11_E2E_WORK/slow"; else rm -f "$X11_E2E_WORK/slow"; fi
   (cd "$samples" && exec "$prog") >"$log" 2>&1 &
   pid=$!
@@ -82,7 +82,9 @@ start_and_choose() {
       local c
       c=$(xwininfo -id "$chooser" | awk '/Absolute upper-left Y/ {print $4}')
       [ "$c" -gt $((84 + 62)) ] || fail "the chooser covers the second row (top edge $c)"
-      click 200 62 ;;
+      click 200 62
+      # The file requester is up: the pointer over the window is the normal one.
+      chooserPointer=$(probe cursor "$win" 200 62) ;;
     close) probe close "$win" ;;
   esac
   xdotool windowfocus "$chooser"
@@ -93,6 +95,12 @@ start_and_choose() {
     for _ in $(seq 200); do [ -e "$X11_E2E_WORK/disassembling" ] && break; sleep 0.05; done
     [ -e "$X11_E2E_WORK/disassembling" ] || fail "the disassembler did not start"
     click 200 62
+    # While the disassembler runs: the busy pointer, and a window laid over ours
+    # and taken away again leaves ours painted.
+    busyPointer=$(probe cursor "$win" 200 62)
+    probe cover "$win" 300 200 200 100
+    probe wait-pixel "$win" 400 250 aaaaaa 0.5 || fail "the window was not repainted while the disassembler ran"
+    [ ! -e "$X11_E2E_WORK/disassembled" ] || fail "the disassembler ended before the window was checked"
   fi
   [ "$during" = close ] && return 0
   # The first page: the Offset cell of the first row shows its light edge.
@@ -116,6 +124,10 @@ start_and_choose clicks
 # Those clicks met the empty window: they open nothing on the first page.
 sleep 0.5
 [ "$(probe pixel "$win" 0 32)" = ffffff ] || fail "a click made before the first page opened a function"
+# With the first page the pointer is the normal one again.
+pagePointer=$(probe cursor "$win" 700 300)
+[ "$pagePointer" = "$chooserPointer" ] || fail "the pointer over the file requester's window was not the normal one"
+[ "$busyPointer" != "$pagePointer" ] || fail "no busy pointer while the disassembler ran"
 info=$(xwininfo -id "$win")
 grep -q '"Tamberlisk"' <<<"$info" || fail "window title: $info"
 grep -q 'Width: 800$' <<<"$info" || fail "inner width: $info"

@@ -8,9 +8,12 @@
 //   x11_probe close WIN                          sends WM_DELETE_WINDOW
 //   x11_probe cover WIN X Y W H                  lays a window over that part of WIN
 //                                                for a moment, then takes it away
+//   x11_probe cursor WIN X Y                     moves the pointer to (X, Y) of WIN and
+//                                                prints a hash of the pointer's image
 // Exit status 0 on success, 1 when a wait timed out, 2 on bad use or no server.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <cstdint>
@@ -136,6 +139,18 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     XDestroyWindow(dpy, cover);
     XSync(dpy, False);
+    return 0;
+  }
+  if (cmd == "cursor" && argc == 5) {
+    XWarpPointer(dpy, None, w, 0, 0, 0, 0, ToInt(argv[3]), ToInt(argv[4]));
+    XSync(dpy, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XFixesCursorImage* image = XFixesGetCursorImage(dpy);
+    if (!image) return Fail("no cursor image (XFixes)");
+    std::string pixels = std::to_string(image->width) + "x" + std::to_string(image->height);
+    for (int i = 0; i < image->width * image->height; ++i) pixels += std::to_string(image->pixels[i]) + ",";
+    XFree(image);
+    std::printf("%s\n", Hash(pixels).c_str());
     return 0;
   }
   return Fail("bad arguments");
