@@ -15,6 +15,7 @@
 
 #include "platform/x11/chooser_console.h"
 #include "platform/x11/window_icon.h"
+#include "platform/x11/window_scale.h"
 #include "platform/x11/xlib_calls.h"
 #include "platform/x11/x11_keymap.h"
 
@@ -37,15 +38,15 @@ class X11Window : public Fl_Window {
         // Only the select (left) button is reported; the others bring up nothing.
         if (Fl::event_button() != FL_LEFT_MOUSE) return 1;
         e.type = event == FL_PUSH ? DisplayEvent::Type::MouseDown : DisplayEvent::Type::MouseUp;
-        e.x = Fl::event_x();
-        e.y = Fl::event_y();
+        e.x = UnscaledCoordinate(Fl::event_x(), display_.Scale());
+        e.y = UnscaledCoordinate(Fl::event_y(), display_.Scale());
         display_.Queue(e);
         return 1;
       case FL_MOVE:
       case FL_DRAG:
         e.type = DisplayEvent::Type::MouseMove;
-        e.x = Fl::event_x();
-        e.y = Fl::event_y();
+        e.x = UnscaledCoordinate(Fl::event_x(), display_.Scale());
+        e.y = UnscaledCoordinate(Fl::event_y(), display_.Scale());
         display_.Queue(e);
         return 1;
       case FL_MOUSEWHEEL:
@@ -171,6 +172,7 @@ X11Display::~X11Display() { CloseWindow(); }
 bool X11Display::Connect() {
   if (link_ == Link::Untried) {
     link_ = X11OpenConnection() ? Link::Connected : Link::Unavailable;
+    if (link_ == Link::Connected) scale_ = WindowScale(std::getenv("TAMBERLISK_SCALE"), X11ResourceDpi());
   }
   return link_ == Link::Connected;
 }
@@ -183,8 +185,11 @@ bool X11Display::ScreenSize(int& width, int& height) {
     height = kNominalScreenHeight;
     return true;
   }
+  // The screen as the program sees it: in the window's own pixels.
   int x = 0, y = 0;
   Fl::screen_xywh(x, y, width, height, 0);
+  width /= scale_;
+  height /= scale_;
   return width > 0 && height > 0;
 }
 
@@ -194,13 +199,15 @@ bool X11Display::OpenWindow(const WindowModel& model) {
   if (!fontLoaded_) fontLoaded_ = font_.Load();
   model_ = model;
   canvasStale_ = true;
-  window_ = std::make_unique<X11Window>(*this, model.left, model.top, model.innerWidth, model.innerHeight);
+  const int left = model.left * scale_, top = model.top * scale_;
+  const int width = model.innerWidth * scale_, height = model.innerHeight * scale_;
+  window_ = std::make_unique<X11Window>(*this, left, top, width, height);
   window_->copy_label(model.title.c_str());
   // WM_CLASS "tamberlisk", "Tamberlisk": task bars show and group the window by name.
   window_->xclass("tamberlisk");
   SetWindowIcons(*window_);
   // Fixed size: the window manager offers no resizing.
-  window_->size_range(model.innerWidth, model.innerHeight, model.innerWidth, model.innerHeight);
+  window_->size_range(width, height, width, height);
   window_->end();
   window_->show();
   // The asked position is the program's: a hint that the window manager may
@@ -208,8 +215,7 @@ bool X11Display::OpenWindow(const WindowModel& model) {
   // not. Sent before the window manager sees the window mapped.
   int sx = 0, sy = 0, sw = 0, sh = 0;
   Fl::screen_xywh(sx, sy, sw, sh, 0);
-  X11HintProgramPosition(*window_, model.left >= sx && model.top >= sy && model.left + model.innerWidth <= sx + sw &&
-                                       model.top + model.innerHeight <= sy + sh);
+  X11HintProgramPosition(*window_, left >= sx && top >= sy && left + width <= sx + sw && top + height <= sy + sh);
   // Busy until the first page is attached: the requester, the disassembly and
   // the analysis come first.
   busy_ = true;
@@ -247,16 +253,18 @@ void X11Display::ModelChanged(const WindowModel& model) {
 void X11Display::Paint() {
   if (canvasStale_) {
     RenderWindowModel(model_, font_, canvas_);
+    if (scale_ > 1) ScaleCanvas(canvas_, scale_, scaledCanvas_);
     canvasStale_ = false;
   }
-  if (canvas_.width > 0 && canvas_.height > 0) X11DrawRgb(canvas_.rgb.data(), 0, 0, canvas_.width, canvas_.height);
+  const Canvas& shown = scale_ > 1 ? scaledCanvas_ : canvas_;
+  if (shown.width > 0 && shown.height > 0) X11DrawRgb(shown.rgb.data(), 0, 0, shown.width, shown.height);
   // A window manager that ignores the size hints may make the window larger:
   // what lies beyond the model is background.
   if (!window_) return;
   const Rgb background = PenColour(0);
   fl_color(background.r, background.g, background.b);
-  if (window_->w() > canvas_.width) fl_rectf(canvas_.width, 0, window_->w() - canvas_.width, window_->h());
-  if (window_->h() > canvas_.height) fl_rectf(0, canvas_.height, canvas_.width, window_->h() - canvas_.height);
+  if (window_->w() > shown.width) fl_rectf(shown.width, 0, window_->w() - shown.width, window_->h());
+  if (window_->h() > shown.height) fl_rectf(0, shown.height, shown.width, window_->h() - shown.height);
 }
 
 void X11Display::Pause(int milliseconds, std::vector<DisplayEvent>& events) {

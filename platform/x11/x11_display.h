@@ -37,6 +37,8 @@ class X11Display : public Display {
 
   // Called by the window: input that came, and painting of the inner area.
   void Queue(const DisplayEvent& event) { pending_.push_back(event); }
+  // Window pixels per model pixel (TAMBERLISK_SCALE, else from Xft.dpi).
+  int Scale() const { return scale_; }
   void Paint();
 
  private:
@@ -51,6 +53,8 @@ class X11Display : public Display {
   WindowModel model_;          // the last model shown
   bool canvasStale_ = true;    // model_ changed since the canvas was painted
   Canvas canvas_;
+  int scale_ = 1;
+  Canvas scaledCanvas_;        // canvas_ enlarged, when scale_ > 1
   TopazFont font_;
   bool fontLoaded_ = false;
   bool busy_ = false;          // the window has no page yet

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The real program on the X11 display under Xvfb, driven with xdotool: the window,
-# the file chooser answered by typing, clicks before the first page, redrawing
-# after being covered, the list and calls views, sorting, paging, a key, Escape,
-# the mouse wheel, Page Down and Home, the window manager's close request (also
-# while the chooser is up, with FLTK's
-# own chooser and with the desktop's GTK dialog), and the window's WM_CLASS.
+# its class, icon and position hint, the file chooser answered by typing, clicks
+# and the busy pointer before the first page, repainting while the disassembler
+# runs and after being covered, the list and calls views, sorting, paging, the
+# mouse wheel, Page Down and Home, a key, a window grown beyond its size hints,
+# Escape, the window manager's close request (also while the chooser is up, with
+# FLTK's own chooser and with the desktop's GTK dialog), and TAMBERLISK_SCALE=2.
 #   end_to_end.sh PROGRAM PROBE SAMPLES_DIR
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
@@ -32,7 +33,9 @@ if [ "${X11_E2E_INSIDE:-}" != 1 ]; then
   export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" X11_E2E_INSIDE=1 X11_E2E_WORK="$work"
   export PATH="$work/bin:$PATH"
   # No stdin, as in CI; Xvfb started here, on a free display number.
-  xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@" </dev/null
+  xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@" </dev/null || exit $?
+  # The scaled window, on a screen of twice the size.
+  X11_E2E_SCALED=1 xvfb-run -a -s "-screen 0 2048x1536x24" bash "$0" "$@" </dev/null
   exit $?
 fi
 
@@ -104,7 +107,7 @@ start_and_choose() {
   fi
   [ "$during" = close ] && return 0
   # The first page: the Offset cell of the first row shows its light edge.
-  probe wait-pixel "$win" 0 32 ffffff 60 || fail "no list page after choosing the sample"
+  probe wait-pixel "$win" 0 $((32 * ${TAMBERLISK_SCALE:-1})) ffffff 60 || fail "no list page after choosing the sample"
 }
 
 # Waits for the program to end by itself.
@@ -120,6 +123,29 @@ wait_end() {
 tick() { probe pixel "$win" $(($1 + 8)) 14; }
 
 use_chooser fltk
+
+# TAMBERLISK_SCALE=2: a 1600 x 1200 window, centred on the 2048 x 1536 screen,
+# every pixel of the page doubled, and clicks at doubled positions.
+if [ "${X11_E2E_SCALED:-}" = 1 ]; then
+  export TAMBERLISK_SCALE=2
+  start_and_choose
+  info=$(xwininfo -id "$win")
+  grep -q 'Width: 1600$' <<<"$info" || fail "scaled width: $info"
+  grep -q 'Height: 1200$' <<<"$info" || fail "scaled height: $info"
+  grep -q 'Absolute upper-left X:  224$' <<<"$info" || fail "scaled left edge: $info"
+  grep -q 'Absolute upper-left Y:  168$' <<<"$info" || fail "scaled top edge: $info"
+  # The Offset box's tick (model 108, 14) covers both doubled pixels.
+  [ "$(probe pixel "$win" 216 28)$(probe pixel "$win" 217 29)" = 000000000000 ] || fail "the tick is not doubled"
+  # The second row's name cell, at (200, 62) in the model.
+  click 400 124
+  probe wait-pixel "$win" 0 64 aaaaaa 20 || fail "a click at doubled coordinates did not open the row"
+  [ "$(probe pixel "$win" 496 64)" = ffffff ] || fail "no title button at the doubled position"
+  key q
+  wait_end "q did not end the scaled run"
+  echo "PASS (scaled)"
+  exit 0
+fi
+
 start_and_choose clicks
 # Those clicks met the empty window: they open nothing on the first page.
 sleep 0.5
