@@ -92,7 +92,8 @@ start_and_choose() {
   esac
   xdotool windowfocus "$chooser"
   sleep 0.2
-  xdotool type --delay 30 callgraph
+  # With an initial file the requester has it chosen already.
+  [ -n "${TAMBERLISK_INITIAL_FILE:-}" ] || xdotool type --delay 30 callgraph
   xdotool key Return
   if [ "$during" = clicks ]; then
     for _ in $(seq 200); do [ -e "$X11_E2E_WORK/disassembling" ] && break; sleep 0.05; done
@@ -262,6 +263,10 @@ else
   wait_end "q did not end the run with the GTK dialog"
   start_and_choose close
   wait_end "WM_DELETE_WINDOW during the GTK dialog did not end the run"
+  # The requester's initial file: Return alone analyses it.
+  TAMBERLISK_INITIAL_FILE=$samples/callgraph start_and_choose
+  key q
+  wait_end "q did not end the run on the initial file"
   grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the run ended before the analysis"
   ! grep -Eq 'recently-used|undefined symbol|Gtk-' "$log" || fail "the GTK dialog's notes reached the console"
 fi
