@@ -119,60 +119,83 @@ void FormatFunction(TextCursor& out, int32_t i) {
   }
 }
 
-// Text blocks of up to kLinesPerBlock lines each, reused from round to round.
+// Text blocks of up to kLinesPerBlock lines each, kept from round to round and from
+// section to section, so that the pages one round has touched serve the next.
 struct TextBlock {
   char* text = nullptr;
   size_t used = 0;
+};
+
+class TextBlocks {
+ public:
+  static constexpr size_t kBytes = kLinesPerBlock * kLongestLine;  // only what is filled is touched
+
+  TextBlocks() = default;
+  TextBlocks(const TextBlocks&) = delete;
+  TextBlocks& operator=(const TextBlocks&) = delete;
+  ~TextBlocks() {
+    for (TextBlock& block : blocks_) std::free(block.text);
+  }
+
+  // At least `count` blocks; false when the memory for them is not there.
+  bool Reserve(size_t count) {
+    while (blocks_.size() < count) {
+      char* text = static_cast<char*>(std::malloc(kBytes));
+      if (text == nullptr) return false;
+      blocks_.push_back(TextBlock{text, 0});
+    }
+    return true;
+  }
+
+  TextBlock& operator[](size_t k) { return blocks_[k]; }
+
+ private:
+  std::vector<TextBlock> blocks_;
 };
 
 // Formats lines 0 to count - 1 with format(cursor, i) and writes them to standard
 // output in order: each round formats one block per part at once, then writes the
 // round's blocks. Without memory for the blocks, line by line from the stack.
 template <class Format>
-void WriteLines(int32_t count, int threads, Format format) {
+void WriteLines(int32_t count, int threads, TextBlocks& blocks, Format format) {
   const size_t lines = static_cast<size_t>(count);
   const size_t parts = WorkParts(lines, kParallelFromLines, threads, 2);
   size_t perBlock = (lines + parts - 1) / parts;
   if (perBlock > kLinesPerBlock) perBlock = kLinesPerBlock;
   if (perBlock == 0) perBlock = 1;
-  const size_t blocks = (lines + perBlock - 1) / perBlock;
-  std::vector<TextBlock> round(blocks < parts ? blocks : parts);
-  // Only the pages a block fills are ever touched.
-  for (TextBlock& block : round) {
-    block.text = static_cast<char*>(std::malloc(perBlock * kLongestLine));
-    if (block.text == nullptr) {
-      for (TextBlock& b : round) std::free(b.text);
-      char line[kLongestLine];
-      for (int32_t i = 0; i < count; ++i) {
-        TextCursor out(line);
-        format(out, i);
-        std::fwrite(line, 1, static_cast<size_t>(out.at() - line), stdout);
-      }
-      return;
+  const size_t total = (lines + perBlock - 1) / perBlock;
+  const size_t perRound = total < parts ? total : parts;
+  if (!blocks.Reserve(perRound)) {
+    char line[kLongestLine];
+    for (int32_t i = 0; i < count; ++i) {
+      TextCursor out(line);
+      format(out, i);
+      std::fwrite(line, 1, static_cast<size_t>(out.at() - line), stdout);
     }
+    return;
   }
-  for (size_t first = 0; first < blocks; first += round.size()) {
-    const size_t inRound = blocks - first < round.size() ? blocks - first : round.size();
+  for (size_t first = 0; first < total; first += perRound) {
+    const size_t inRound = total - first < perRound ? total - first : perRound;
     RunParts(inRound, threads, [&](size_t k) {
       size_t from = (first + k) * perBlock;
       size_t to = from + perBlock < lines ? from + perBlock : lines;
-      TextCursor out(round[k].text);
+      TextCursor out(blocks[k].text);
       for (size_t i = from; i < to; ++i) format(out, static_cast<int32_t>(i));
-      round[k].used = static_cast<size_t>(out.at() - round[k].text);
+      blocks[k].used = static_cast<size_t>(out.at() - blocks[k].text);
     });
-    for (size_t k = 0; k < inRound; ++k) std::fwrite(round[k].text, 1, round[k].used, stdout);
+    for (size_t k = 0; k < inRound; ++k) std::fwrite(blocks[k].text, 1, blocks[k].used, stdout);
   }
-  for (TextBlock& block : round) std::free(block.text);
 }
 
 }  // namespace
 
 void PrintReport() {
   const int threads = AnalysisThreads();
+  TextBlocks blocks;
   std::fputs("\n<==========CALLS & BRANCHS============>\n", stdout);
-  WriteLines(P.numCalls, threads, FormatCall);
+  WriteLines(P.numCalls, threads, blocks, FormatCall);
   std::fputs("\n<==========FUNCS============>\n", stdout);
-  WriteLines(P.numFuncs, threads, FormatFunction);
+  WriteLines(P.numFuncs, threads, blocks, FormatFunction);
 
   std::fputs("\n<==========STATS============>\n", stdout);
   const struct {
