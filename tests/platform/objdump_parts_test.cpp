@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Reachable, PartsOfEveryElf, ::testing::ValuesIn(Reachab
 
 constexpr char kLibc[] = "/usr/powerpc-linux-gnu/lib/libc.so.6";
 
-TEST(ObjdumpParts, TheCLibraryIsSplitAndSmallOrSymbolFreeFilesAreNot) {
+TEST(ObjdumpParts, TheCLibraryIsSplitAndFilesNotCertainToSplitAreNot) {
   if (access(kObjdump, X_OK) != 0 || access(kLibc, R_OK) != 0) GTEST_SKIP() << "needs " << kObjdump << " and " << kLibc;
   std::string listing;
   EXPECT_EQ(InParts(kLibc, 8, listing), PartsOutcome::Written);
@@ -135,8 +135,10 @@ TEST(ObjdumpParts, TheCLibraryIsSplitAndSmallOrSymbolFreeFilesAreNot) {
       {"a small program by default", TEST_DIR "/analysis/fixtures/calls", platform::DefaultPartsPlan()},
       {"not an ELF file", TEST_DIR "/analysis/fixtures/calls.c", {8, 0}},
       {"a path objdump could take for an option", "-d", {8, 0}},
+      {"another machine's executable", "/bin/true", {8, 0}},
 #ifdef STRIPPED_STATIC_PATH
       {"no symbols", STRIPPED_STATIC_PATH, {8, 0}},
+      {"a relocatable object, every section at address 0", RELOCATABLE_OBJECT_PATH, {8, 0}},
 #endif
   };
   for (const Case& c : cases) {
