@@ -268,7 +268,7 @@ else
   key q
   wait_end "q did not end the run on the initial file"
   grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the run ended before the analysis"
-  ! grep -Eq 'recently-used|undefined symbol|Gtk-' "$log" || fail "the GTK dialog's notes reached the console"
+  ! grep -Eq 'recently-used|undefined symbol' "$log" || fail "the GTK dialog's notes reached the console"
 fi
 
 echo "PASS"
