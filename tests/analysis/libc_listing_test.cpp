@@ -16,6 +16,7 @@
 
 #include "analysis/readers.h"
 #include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/literal_analysis.h"
 #include "tests/analysis/run_program.h"
 #include "tests/support/read_file.h"
 
@@ -100,8 +101,24 @@ TEST(LibcListing, ReadsConsistentlyAndAgreesWithAnIndependentCount) {
     GTEST_SKIP() << kObjdump << " is missing (binutils-powerpc-linux-gnu)";
   }
 
+  // The parallel run, the single-threaded one and the literal analysis print the
+  // same bytes.
+  const std::string text = ReadFile(listing);
+  std::string single;
+  {
+    AnalysisSplit split(1, 0);
+    ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump, &single), 1);
+  }
   std::string out;
-  ASSERT_EQ(AnalyseText(ReadFile(listing), ReadFuncsObjdump, &out), 1);
+  {
+    AnalysisSplit split(8, 0);
+    ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump, &out), 1);
+  }
+  EXPECT_TRUE(out == single) << "the parallel and the single-threaded report differ";
+  FILE* again = std::fopen(listing.c_str(), "r");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(out == LiteralAnalysis(again, false)) << "the report differs from the literal analysis";
+  std::fclose(again);
   IndependentCount count = CountListing(listing);
   std::remove(listing.c_str());
 

@@ -11,6 +11,7 @@
 #include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
+#include "analysis/work_pool.h"
 #include "tests/analysis/literal_analysis.h"
 
 namespace {
@@ -60,7 +61,12 @@ void AnalyseFuzzInput(const uint8_t* data, size_t size, int32_t (*reader)(FILE*)
   if (file == nullptr) return;
   P = FuncsState{};
   if (compare) EmptyOutput();
+  // The first byte also chooses, for half the inputs, ranges of 1 to 64 bytes for
+  // the parallel passes, so cuts fall everywhere in what the fuzzer makes; the
+  // other half runs as the program does.
+  SetListingRangeBytesForTesting(size > 0 && data[0] < 128 ? 1 + data[0] % 64 : 0);
   int32_t result = ReadFuncsWith(file, reader);
+  SetListingRangeBytesForTesting(0);
   std::fclose(file);
   Check(result == 1);
   // The whole console text equals that of the straightforward implementation.
