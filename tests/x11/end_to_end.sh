@@ -35,7 +35,8 @@ if [ "${X11_E2E_INSIDE:-}" != 1 ]; then
   # No stdin, as in CI; Xvfb started here, on a free display number.
   xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@" </dev/null || exit $?
   # The scaled window, on a screen of twice the size.
-  X11_E2E_SCALED=1 xvfb-run -a -s "-screen 0 2048x1536x24" bash "$0" "$@" </dev/null
+  # -noreset: the resources set on the screen stay when no client is connected.
+  X11_E2E_SCALED=1 xvfb-run -a -s "-screen 0 2048x1536x24 -noreset" bash "$0" "$@" </dev/null
   exit $?
 fi
 
@@ -108,7 +109,7 @@ start_and_choose() {
   fi
   [ "$during" = close ] && return 0
   # The first page: the Offset cell of the first row shows its light edge.
-  probe wait-pixel "$win" 0 $((32 * ${TAMBERLISK_SCALE:-1})) ffffff 60 || fail "no list page after choosing the sample"
+  probe wait-pixel "$win" 0 $((32 * scale)) ffffff 60 || fail "no list page after choosing the sample"
 }
 
 # Waits for the program to end by itself.
@@ -124,11 +125,13 @@ wait_end() {
 tick() { probe pixel "$win" $(($1 + 8)) 14; }
 
 use_chooser fltk
+scale=1  # window pixels per page pixel
 
 # TAMBERLISK_SCALE=2: a 1600 x 1200 window, centred on the 2048 x 1536 screen,
 # every pixel of the page doubled, and clicks at doubled positions.
 if [ "${X11_E2E_SCALED:-}" = 1 ]; then
   export TAMBERLISK_SCALE=2
+  scale=2
   start_and_choose
   info=$(xwininfo -id "$win")
   grep -q 'Width: 1600$' <<<"$info" || fail "scaled width: $info"
@@ -143,6 +146,13 @@ if [ "${X11_E2E_SCALED:-}" = 1 ]; then
   [ "$(probe pixel "$win" 496 64)" = ffffff ] || fail "no title button at the doubled position"
   key q
   wait_end "q did not end the scaled run"
+  # Without the setting, the scale comes from the screen's Xft.dpi resource.
+  unset TAMBERLISK_SCALE
+  probe resources 0 $'Xft.dpi:\t192\n'
+  start_and_choose
+  grep -q 'Width: 1600$' <<<"$(xwininfo -id "$win")" || fail "Xft.dpi 192 did not scale the window: $(xwininfo -id "$win")"
+  key q
+  wait_end "q did not end the run at Xft.dpi 192"
   echo "PASS (scaled)"
   exit 0
 fi

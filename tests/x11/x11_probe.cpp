@@ -10,7 +10,9 @@
 //                                                for a moment, then takes it away
 //   x11_probe cursor WIN X Y                     moves the pointer to (X, Y) of WIN and
 //                                                prints a hash of the pointer's image
+//   x11_probe resources 0 TEXT                   sets the screen's X resources (as xrdb does)
 // Exit status 0 on success, 1 when a wait timed out, 2 on bad use or no server.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
@@ -138,6 +140,12 @@ int main(int argc, char** argv) {
     XSync(dpy, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     XDestroyWindow(dpy, cover);
+    XSync(dpy, False);
+    return 0;
+  }
+  if (cmd == "resources" && argc == 4) {
+    XChangeProperty(dpy, DefaultRootWindow(dpy), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(argv[3]), static_cast<int>(std::strlen(argv[3])));
     XSync(dpy, False);
     return 0;
   }
