@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_lock.h"
 #include "platform/testing.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/support/capture_stdout.h"
@@ -35,6 +36,10 @@ class LaunchTest : public FrontendTest {
     std::ofstream(standIn) << "#!/bin/sh\n"
                               "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$STANDIN_ARGS\"\n"
                               "[ -f \"$STANDIN_LISTING\" ] && /bin/cat \"$STANDIN_LISTING\"\n"
+                              // Whether someone holds the lock file STANDIN_LOCK names.
+                              "if [ -n \"$STANDIN_LOCK\" ]; then\n"
+                              "  if flock -n \"$STANDIN_LOCK\" true; then echo free; else echo held; fi > \"$STANDIN_ARGS.lock\"\n"
+                              "fi\n"
                               "exit \"${STANDIN_STATUS:-0}\"\n";
     fs::permissions(standIn, fs::perms::owner_all);
     savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -46,6 +51,7 @@ class LaunchTest : public FrontendTest {
   }
   void TearDown() override {
     setenv("PATH", savedPath.c_str(), 1);
+    unsetenv("STANDIN_LOCK");
     fs::remove_all(dir);
     FrontendTest::TearDown();
   }
@@ -300,6 +306,7 @@ TEST_F(LaunchTest, AWholeRunShowsTheListAndEndsByTheCloseGadget) {
                             "10000410 <helper>:\n"
                             "10000410:\t4e 80 00 20 \tblr\n";
   display->AnswerFileRequest("/some/prog");
+  setenv("STANDIN_LOCK", (RamListing().parent_path() / "dump.lock").c_str(), 1);
   display->QueueClickGadget(15);  // main's row
   display->EndBatch();
   display->SetCloseWhenIdle(true);
@@ -328,6 +335,12 @@ TEST_F(LaunchTest, AWholeRunShowsTheListAndEndsByTheCloseGadget) {
   EXPECT_EQ(platform::HeldResources().windows, 0);
   EXPECT_EQ(platform::HeldResources().gadgets, 0);
   EXPECT_EQ(P.funcs, nullptr);
+  // The run held the listing's lock while objdump ran, and gave it up after the analysis.
+  EXPECT_EQ(ReadFile(argsFile.string() + ".lock"), "held\n");
+  platform::FileLock lock;
+  std::string error;
+  EXPECT_EQ(platform::TakeFileLock(kListingLockPath, false, lock, error), platform::LockOutcome::Taken) << error;
+  platform::ReleaseFileLock(lock);
 }
 
 }  // namespace
