@@ -4,10 +4,12 @@
 // counts function lines and symbol (call) lines in a first pass, calls AllocFuncs,
 // adds the entries with AddFunc / AddCall in listing order in a second pass, closes
 // the table with EndFuncs and returns 1; it returns 0 at once when AllocFuncs fails.
-// Both passes judge every line alike, so "Found" and "Readed" always agree for a
-// file that does not change while it is read, and the second pass never adds more
-// entries than were counted (it stops adding at the capacities should the file
-// change under it).
+// Both readers read the file once, whole, into memory (line_reader.h) and run both
+// passes over that text, so both passes judge the same bytes alike and "Found" and
+// "Readed" always agree; counts the 32-bit tables cannot hold are refused before
+// anything is allocated (SetListingCounts). The objdump reader runs its passes over
+// ranges of the listing on several threads (work_pool.h); the result is that of
+// one pass in listing order, byte for byte.
 //
 // Lines are the pieces fgets(buffer, 512, file) gives: a line longer than 511
 // characters is read as several lines, and a NUL byte ends a line's text. Tokens
@@ -31,7 +33,8 @@ int32_t ContainChar(const char* text, char ch);
 int32_t ReadFuncsObjdump(FILE* file);
 
 // 1 when the line's second token begins with '<' (a function line such as
-// "00100200 <main>:"), else 0.
+// "00100200 <main>:"), else 0. objdump's own header line "PATH:     file format
+// NAME" is never a function line, whatever the path holds (a folder "My <x>").
 int32_t IsFuncPPC(const char* line);
 
 // 1 when the character just before the line end (the second-to-last character)
