@@ -169,38 +169,55 @@ class RunTargets {
   uint32_t run_ = 0;
 };
 
-// Resolves and merges the entries of one range, run by run; `called`, the running
-// thread's tally, gathers calledCount per function.
-void ResolveRange(const NameIndex& byName, CallRange range, std::vector<int32_t>& called, RunTargets& runs) {
+// A run: one caller's consecutive entries, [begin, end).
+struct CallRun {
+  int32_t begin;
+  int32_t end;
+};
+
+// Resolution: each entry of the run gets its target and branch flag, the caller its
+// call or branch count; `called`, the running thread's tally, counts per function
+// the entries that resolve to it.
+void ResolveRun(const NameIndex& byName, CallRun run, std::vector<int32_t>& called) {
+  for (int32_t i = run.begin; i < run.end; ++i) {
+    CallEntry& c = P.calls[i];
+    FuncEntry* caller = c.caller;
+    int32_t found = ResolveEntry(byName, c);
+    if (found < 0) {
+      c.target = caller;
+      c.isBranch = 1;
+      ++caller->branchCount;
+    } else {
+      c.target = &P.funcs[found];
+      c.isBranch = 0;
+      ++caller->callCount;
+      ++called[static_cast<size_t>(found)];
+    }
+  }
+}
+
+// Merging: the run's first entry with each target counts every entry of the run
+// with that target; a branch counts itself.
+void MergeRun(CallRun run, RunTargets& targets) {
+  targets.Start(run.end - run.begin);
+  for (int32_t i = run.begin; i < run.end; ++i) {
+    CallEntry& c = P.calls[i];
+    if (c.isBranch) {
+      c.nbCalls += 1;
+    } else {
+      P.calls[targets.FirstEntry(c.target->num, i)].nbCalls += 1;
+    }
+  }
+}
+
+// Resolves and merges the entries of one range, run by run, while each run's
+// entries are still in the cache.
+void ResolveRange(const NameIndex& byName, CallRange range, std::vector<int32_t>& called, RunTargets& targets) {
   for (int32_t begin = range.begin; begin < range.end;) {
-    FuncEntry* caller = P.calls[begin].caller;
     int32_t end = begin + 1;
-    while (end < range.end && P.calls[end].caller == caller) ++end;
-
-    for (int32_t i = begin; i < end; ++i) {
-      CallEntry& c = P.calls[i];
-      int32_t found = ResolveEntry(byName, c);
-      if (found < 0) {
-        c.target = caller;
-        c.isBranch = 1;
-        ++caller->branchCount;
-      } else {
-        c.target = &P.funcs[found];
-        c.isBranch = 0;
-        ++caller->callCount;
-        ++called[static_cast<size_t>(found)];
-      }
-    }
-
-    runs.Start(end - begin);
-    for (int32_t i = begin; i < end; ++i) {
-      CallEntry& c = P.calls[i];
-      if (c.isBranch) {
-        c.nbCalls += 1;
-      } else {
-        P.calls[runs.FirstEntry(c.target->num, i)].nbCalls += 1;
-      }
-    }
+    while (end < range.end && P.calls[end].caller == P.calls[begin].caller) ++end;
+    ResolveRun(byName, CallRun{begin, end}, called);
+    MergeRun(CallRun{begin, end}, targets);
     begin = end;
   }
 }
