@@ -67,16 +67,20 @@ void WriteTotal(FILE* out, const char* what, const DiffTotal& total) {
   std::fprintf(out, "%-16s %" PRId64 " -> %" PRId64 " (%s)\n", what, total.before, total.after, delta);
 }
 
-void WritePair(JsonWriter& w, const char* key, int64_t before, int64_t after) {
-  w.Key(key);
+template <size_t N>
+void WritePair(JsonOutput& json, const char (&key)[N], int64_t before, int64_t after) {
+  JsonWriter& w = json.writer;
+  json.Key(key);
   w.StartArray();
   w.Int64(before);
   w.Int64(after);
   w.EndArray();
 }
 
-void WritePair(JsonWriter& w, const char* key, uint64_t before, uint64_t after) {
-  w.Key(key);
+template <size_t N>
+void WritePair(JsonOutput& json, const char (&key)[N], uint64_t before, uint64_t after) {
+  JsonWriter& w = json.writer;
+  json.Key(key);
   w.StartArray();
   w.Uint64(before);
   w.Uint64(after);
@@ -166,43 +170,43 @@ bool WriteDiffJson(FILE* out, const BuildDiff& diff) {
   JsonOutput json(out);
   JsonWriter& w = json.writer;
   w.StartObject();
-  w.Key("added");
+  json.Key("added");
   w.StartArray();
-  for (const FunctionFigures* f : diff.added) w.String(f->name.c_str());
+  for (const FunctionFigures* f : diff.added) json.Text(f->name.c_str());
   w.EndArray();
-  w.Key("removed");
+  json.Key("removed");
   w.StartArray();
-  for (const FunctionFigures* f : diff.removed) w.String(f->name.c_str());
+  for (const FunctionFigures* f : diff.removed) json.Text(f->name.c_str());
   w.EndArray();
-  w.Key("changed");
+  json.Key("changed");
   w.StartArray();
   for (const DiffRow& row : diff.rows) {
     if (row.kind != '~') continue;
     w.StartObject();
-    w.Key("name");
-    w.String(row.after->name.c_str());
-    WritePair(w, "size", int64_t{row.before->size}, int64_t{row.after->size});
-    WritePair(w, "stack", uint64_t{row.before->stack}, uint64_t{row.after->stack});
-    WritePair(w, "chain_stack", row.before->chainStack, row.after->chainStack);
-    WritePair(w, "calls", int64_t{row.before->calls}, int64_t{row.after->calls});
-    WritePair(w, "called", int64_t{row.before->called}, int64_t{row.after->called});
+    json.Key("name");
+    json.Text(row.after->name.c_str());
+    WritePair(json, "size", int64_t{row.before->size}, int64_t{row.after->size});
+    WritePair(json, "stack", uint64_t{row.before->stack}, uint64_t{row.after->stack});
+    WritePair(json, "chain_stack", row.before->chainStack, row.after->chainStack);
+    WritePair(json, "calls", int64_t{row.before->calls}, int64_t{row.after->calls});
+    WritePair(json, "called", int64_t{row.before->called}, int64_t{row.after->called});
     w.EndObject();
+    json.Drain();
   }
   w.EndArray();
-  w.Key("totals");
+  json.Key("totals");
   w.StartObject();
-  WritePair(w, "functions", diff.functions.before, diff.functions.after);
-  WritePair(w, "total_size", diff.totalSize.before, diff.totalSize.after);
-  WritePair(w, "max_stack", diff.maxStack.before, diff.maxStack.after);
-  WritePair(w, "max_chain_stack", diff.maxChainStack.before, diff.maxChainStack.after);
-  w.Key("added");
+  WritePair(json, "functions", diff.functions.before, diff.functions.after);
+  WritePair(json, "total_size", diff.totalSize.before, diff.totalSize.after);
+  WritePair(json, "max_stack", diff.maxStack.before, diff.maxStack.after);
+  WritePair(json, "max_chain_stack", diff.maxChainStack.before, diff.maxChainStack.after);
+  json.Key("added");
   w.Uint64(diff.added.size());
-  w.Key("removed");
+  json.Key("removed");
   w.Uint64(diff.removed.size());
-  w.Key("changed");
+  json.Key("changed");
   w.Uint64(diff.changed);
   w.EndObject();
   w.EndObject();
-  json.Finish();
-  return std::fflush(out) == 0 && !std::ferror(out);
+  return json.Finish();
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
+#include "analysis/work_pool.h"
 
 bool IsCallEdge(const CallEntry& c) {
   return c.isBranch == 0 && c.nbCalls > 0 && c.caller != nullptr && c.target != nullptr;
@@ -14,28 +16,61 @@ bool IsCallEdge(const CallEntry& c) {
 
 CallEdges CollectCallEdges() {
   const size_t n = P.numFuncs > 0 ? P.numFuncs : 0;
+  // One pass over the call table (large records) into compact edges, in parts on
+  // the analysis's threads, each part's edges in call table order; function
+  // numbers from the entries' places, so that no function entry is read.
+  struct Edge {
+    int32_t caller, target, count;
+  };
+  const size_t calls = P.numCalls > 0 ? P.numCalls : 0;
+  const int threads = AnalysisThreads();
+  const size_t parts = WorkParts(calls, size_t{1} << 16, threads, 4);
+  std::vector<std::vector<Edge>> found(parts);
+  RunParts(parts, threads, [&](size_t part) {
+    for (size_t i = calls * part / parts; i < calls * (part + 1) / parts; ++i) {
+      const CallEntry& c = P.calls[i];
+      if (IsCallEdge(c)) {
+        found[part].push_back(
+            Edge{static_cast<int32_t>(c.caller - P.funcs), static_cast<int32_t>(c.target - P.funcs), c.nbCalls});
+      }
+    }
+  });
   CallEdges edges;
   edges.start.assign(n + 1, 0);
-  for (int32_t i = 0; i < P.numCalls; ++i) {
-    if (IsCallEdge(P.calls[i])) ++edges.start[P.calls[i].caller->num + 1];
+  size_t total = 0;
+  for (const std::vector<Edge>& part : found) {
+    total += part.size();
+    for (const Edge& e : part) ++edges.start[e.caller + 1];
   }
   for (size_t f = 0; f < n; ++f) edges.start[f + 1] += edges.start[f];
-  edges.target.resize(edges.start[n]);
+  edges.target.resize(total);
+  edges.count.resize(total);
   std::vector<int32_t> fill(edges.start.begin(), edges.start.end() - 1);
-  for (int32_t i = 0; i < P.numCalls; ++i) {
-    const CallEntry& c = P.calls[i];
-    if (IsCallEdge(c)) edges.target[fill[c.caller->num]++] = c.target->num;
+  for (const std::vector<Edge>& part : found) {
+    for (const Edge& e : part) {
+      edges.target[fill[e.caller]] = e.target;
+      edges.count[fill[e.caller]++] = e.count;
+    }
   }
   return edges;
 }
 
 CallChains ComputeCallChains(const std::vector<uint8_t>& facts) {
+  CallEdges edges = CollectCallEdges();
+  CallChains chains = ChainsOfEdges(edges, facts);
+  chains.edges = std::move(edges);
+  return chains;
+}
+
+CallChains ChainsOfEdges(const CallEdges& edges, const std::vector<uint8_t>& facts) {
   const int32_t n = P.numFuncs;
   const size_t count = n > 0 ? n : 0;
-  const CallEdges edges = CollectCallEdges();
-  auto factsOf = [&](size_t f) -> uint8_t { return f < facts.size() ? facts[f] : 0; };
-
   CallChains out;
+  auto factsOf = [&](size_t f) -> uint8_t { return f < facts.size() ? facts[f] : 0; };
+  // The stack figures in table order, read once from the (large) function entries.
+  std::vector<uint32_t> stackOf(count);
+  for (size_t f = 0; f < count; ++f) stackOf[f] = static_cast<uint32_t>(P.funcs[f].stack);
+
   out.component.assign(count, -1);
   out.flags.assign(count, 0);
   out.chainStack.assign(count, 0);
@@ -46,9 +81,14 @@ CallChains ComputeCallChains(const std::vector<uint8_t>& facts) {
   std::vector<uint8_t> componentFlags;
 
   // Iterative Tarjan: an explicit stack of frames (function, next edge to follow).
-  std::vector<int32_t> index(count, -1);
-  std::vector<int32_t> low(count, 0);
-  std::vector<uint8_t> onStack(count, 0);
+  // Per function, together so that a visit touches one place: its visit order
+  // (-1 before), the lowest visit order it reaches, whether it is open.
+  struct Visit {
+    int32_t index = -1;
+    int32_t low = 0;
+    bool open = false;
+  };
+  std::vector<Visit> visit(count);
   std::vector<int32_t> open;  // functions of components not yet complete
   struct Frame {
     int32_t function;
@@ -58,9 +98,9 @@ CallChains ComputeCallChains(const std::vector<uint8_t>& facts) {
   int32_t visited = 0;
 
   auto enter = [&](int32_t f) {
-    index[f] = low[f] = visited++;
+    visit[f].index = visit[f].low = visited++;
     open.push_back(f);
-    onStack[f] = 1;
+    visit[f].open = true;
     frames.push_back(Frame{f, edges.start[f]});
   };
 
@@ -74,7 +114,7 @@ CallChains ComputeCallChains(const std::vector<uint8_t>& facts) {
     do {
       f = open.back();
       open.pop_back();
-      onStack[f] = 0;
+      visit[f].open = false;
       out.component[f] = c;
       out.members.push_back(f);
     } while (f != root);
@@ -87,7 +127,7 @@ CallChains ComputeCallChains(const std::vector<uint8_t>& facts) {
     uint8_t reached = 0;
     for (size_t m = first; m < out.members.size(); ++m) {
       const int32_t member = out.members[m];
-      weight += static_cast<uint32_t>(P.funcs[member].stack);
+      weight += stackOf[member];
       if (factsOf(member) & kFactSelfCall) flags |= kRecursive;
       if (factsOf(member) & kFactIndirect) flags |= kReachesIndirect;
       for (int32_t e = edges.start[member]; e < edges.start[member + 1]; ++e) {
@@ -108,24 +148,24 @@ CallChains ComputeCallChains(const std::vector<uint8_t>& facts) {
   };
 
   for (int32_t root = 0; root < n; ++root) {
-    if (index[root] >= 0) continue;
+    if (visit[root].index >= 0) continue;
     enter(root);
     while (!frames.empty()) {
       const int32_t f = frames.back().function;
       if (frames.back().edge < edges.start[f + 1]) {
         const int32_t w = edges.target[frames.back().edge++];
-        if (index[w] < 0) {
+        if (visit[w].index < 0) {
           enter(w);
-        } else if (onStack[w]) {
-          low[f] = std::min(low[f], index[w]);
+        } else if (visit[w].open) {
+          visit[f].low = std::min(visit[f].low, visit[w].index);
         }
         continue;
       }
       frames.pop_back();
-      if (low[f] == index[f]) completeComponent(f);
+      if (visit[f].low == visit[f].index) completeComponent(f);
       if (!frames.empty()) {
         const size_t parent = frames.back().function;
-        low[parent] = std::min(low[parent], low[f]);
+        visit[parent].low = std::min(visit[parent].low, visit[f].low);
       }
     }
   }

@@ -24,6 +24,7 @@ bool IsCallEdge(const CallEntry& c);
 struct CallEdges {
   std::vector<int32_t> start;
   std::vector<int32_t> target;
+  std::vector<int32_t> count;  // the merged count (nbCalls) of each edge
 };
 CallEdges CollectCallEdges();
 
@@ -34,6 +35,7 @@ constexpr uint8_t kIndirect = 4;         // calls through a register
 constexpr uint8_t kReachesIndirect = 8;  // an indirect function is reachable from it (itself included)
 
 struct CallChains {
+  CallEdges edges;                   // the graph itself (ComputeCallChains)
   std::vector<uint64_t> chainStack;  // by function number
   std::vector<uint8_t> flags;        // by function number; all 0 without line facts
   std::vector<int32_t> component;    // component of each function
@@ -49,6 +51,11 @@ struct CallChains {
 // self-call and indirect marks; without them only the cycles mark functions
 // recursive (and unbounded) and nothing is marked indirect.
 CallChains ComputeCallChains(const std::vector<uint8_t>& facts);
+
+// The same on edges already collected (CollectCallEdges); the result's `edges`
+// stay empty. Reads the edges and P's stack figures only, so that other threads
+// may read them meanwhile.
+CallChains ChainsOfEdges(const CallEdges& edges, const std::vector<uint8_t>& facts);
 
 // The components of function f's deepest chain, f's own first.
 std::vector<int32_t> ChainPath(const CallChains& chains, int32_t f);

@@ -1,88 +1,169 @@
-// The JSON document of the analysed tables.
+// The JSON document of the analysed tables. The two long arrays are formatted in
+// parts on the analysis's threads, each part by a writer of its own, and joined in
+// order: the document is the same as one writer would make.
 #include "analysis/export_json.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "analysis/funcs.h"
 #include "analysis/json_text.h"
+#include "analysis/work_pool.h"
 
-bool WriteJsonReport(FILE* out, const char* listing, const CallChains& chains) {
+namespace {
+
+using JsonParts = std::vector<std::unique_ptr<JsonOutput>>;
+
+// Formats the elements of an array of `items` items with write(part, i), in parts
+// on several threads; each part holds "[...]" of its elements.
+template <typename WriteItem>
+JsonParts FormatInParts(size_t items, const WriteItem& write) {
+  const int threads = AnalysisThreads();
+  const size_t parts = WorkParts(items, size_t{1} << 12, threads, 4);
+  JsonParts texts(parts);
+  RunParts(parts, threads, [&](size_t part) {
+    texts[part] = std::make_unique<JsonOutput>(nullptr);
+    JsonOutput& text = *texts[part];
+    text.writer.StartArray();
+    for (size_t i = items * part / parts; i < items * (part + 1) / parts; ++i) write(text, i);
+    text.writer.EndArray();
+  });
+  return texts;
+}
+
+// Writes the parts' elements into the array that `json` has open: each part's
+// elements as one raw value, so that the writer puts the commas between parts.
+void AppendParts(JsonOutput& json, const JsonParts& texts) {
+  for (const std::unique_ptr<JsonOutput>& text : texts) {
+    const size_t size = text->buffer.GetSize();
+    if (size > 2) json.writer.RawValue(text->buffer.GetString() + 1, size - 2, rapidjson::kObjectType);
+    json.Drain();
+  }
+}
+
+// The merged calls, in call table order: the edges by caller are in that order,
+// since a caller's entries stand together and callers come in table order.
+JsonParts FormatCalls(const CallEdges& edges) {
+  const size_t functions = P.numFuncs > 0 ? P.numFuncs : 0;
+  return FormatInParts(functions, [&](JsonOutput& part, size_t f) {
+    for (int32_t e = edges.start[f]; e < edges.start[f + 1]; ++e) {
+      part.writer.StartObject();
+      part.Key("caller");
+      part.writer.Int(static_cast<int32_t>(f));
+      part.Key("target");
+      part.writer.Int(edges.target[e]);
+      part.Key("count");
+      part.writer.Int(edges.count[e]);
+      part.writer.EndObject();
+    }
+  });
+}
+
+void WriteFunction(JsonOutput& json, const FuncEntry& f, uint64_t chainStack, uint8_t flags) {
+  JsonWriter& w = json.writer;
+  w.StartObject();
+  json.Key("num");
+  w.Int(f.num);
+  json.Key("name");
+  json.Text(f.name);
+  json.Key("address");
+  w.Uint(static_cast<uint32_t>(f.offset));
+  json.Key("size");
+  w.Int(f.size);
+  json.Key("calls");
+  w.Int(f.callCount);
+  json.Key("called");
+  w.Int(f.calledCount);
+  json.Key("branches");
+  w.Int(f.branchCount);
+  json.Key("stack");
+  w.Uint(static_cast<uint32_t>(f.stack));
+  json.Key("chain_stack");
+  w.Uint64(chainStack);
+  json.Key("recursive");
+  w.Bool(flags & kRecursive);
+  json.Key("unbounded");
+  w.Bool(flags & kUnbounded);
+  json.Key("indirect");
+  w.Bool(flags & kIndirect);
+  json.Key("reaches_indirect");
+  w.Bool(flags & kReachesIndirect);
+  w.EndObject();
+}
+
+bool WriteDocument(FILE* out, const char* listing, const CallChains& chains, const JsonParts& calls) {
+  const size_t functions = P.numFuncs > 0 ? P.numFuncs : 0;
   JsonOutput json(out);
   JsonWriter& w = json.writer;
+  w.StartObject();
+  json.Key("listing");
+  json.Text(listing);
+
+  json.Key("functions");
+  w.StartArray();
+  AppendParts(json, FormatInParts(functions, [&](JsonOutput& part, size_t i) {
+                WriteFunction(part, P.funcs[i], chains.chainStack[i], chains.flags[i]);
+              }));
+  w.EndArray();
+
+  json.Key("calls");
+  w.StartArray();
+  AppendParts(json, calls);
+  w.EndArray();
+
   uint32_t maxStack = 0;
-  uint64_t maxChain = 0;
+  for (size_t i = 0; i < functions; ++i) maxStack = std::max(maxStack, static_cast<uint32_t>(P.funcs[i].stack));
+  const uint64_t maxChain = functions > 0 ? *std::max_element(chains.chainStack.begin(), chains.chainStack.end()) : 0;
+  json.Key("stats");
   w.StartObject();
-  w.Key("listing");
-  w.String(listing);
-  w.Key("functions");
-  w.StartArray();
-  for (int32_t i = 0; i < P.numFuncs; ++i) {
-    const FuncEntry& f = P.funcs[i];
-    const uint8_t flags = chains.flags[i];
-    const uint32_t stack = static_cast<uint32_t>(f.stack);
-    maxStack = std::max(maxStack, stack);
-    maxChain = std::max(maxChain, chains.chainStack[i]);
-    w.StartObject();
-    w.Key("num");
-    w.Int(f.num);
-    w.Key("name");
-    w.String(f.name);
-    w.Key("address");
-    w.Uint(static_cast<uint32_t>(f.offset));
-    w.Key("size");
-    w.Int(f.size);
-    w.Key("calls");
-    w.Int(f.callCount);
-    w.Key("called");
-    w.Int(f.calledCount);
-    w.Key("branches");
-    w.Int(f.branchCount);
-    w.Key("stack");
-    w.Uint(stack);
-    w.Key("chain_stack");
-    w.Uint64(chains.chainStack[i]);
-    w.Key("recursive");
-    w.Bool(flags & kRecursive);
-    w.Key("unbounded");
-    w.Bool(flags & kUnbounded);
-    w.Key("indirect");
-    w.Bool(flags & kIndirect);
-    w.Key("reaches_indirect");
-    w.Bool(flags & kReachesIndirect);
-    w.EndObject();
-  }
-  w.EndArray();
-  w.Key("calls");
-  w.StartArray();
-  for (int32_t i = 0; i < P.numCalls; ++i) {
-    const CallEntry& c = P.calls[i];
-    if (!IsCallEdge(c)) continue;
-    w.StartObject();
-    w.Key("caller");
-    w.Int(c.caller->num);
-    w.Key("target");
-    w.Int(c.target->num);
-    w.Key("count");
-    w.Int(c.nbCalls);
-    w.EndObject();
-  }
-  w.EndArray();
-  w.Key("stats");
-  w.StartObject();
-  w.Key("functions");
+  json.Key("functions");
   w.Int(P.numFuncs);
-  w.Key("average_size");
+  json.Key("average_size");
   w.Int(P.avgSize);
-  w.Key("max_size");
+  json.Key("max_size");
   w.Int(P.maxSize);
-  w.Key("min_size");
+  json.Key("min_size");
   w.Int(P.minSize);
-  w.Key("max_stack");
+  json.Key("max_stack");
   w.Uint(maxStack);
-  w.Key("max_chain_stack");
+  json.Key("max_chain_stack");
   w.Uint64(maxChain);
   w.EndObject();
   w.EndObject();
-  json.Finish();
-  return std::fflush(out) == 0 && !std::ferror(out);
+  return json.Finish();
+}
+
+}  // namespace
+
+bool WriteJsonReport(FILE* out, const char* listing, const CallChains& chains) {
+  return WriteDocument(out, listing, chains, FormatCalls(chains.edges));
+}
+
+bool WriteJsonReportComputingChains(FILE* out, const char* listing, const std::vector<uint8_t>& facts,
+                                    CallChains& chains) {
+  CallEdges edges = CollectCallEdges();
+  // The search for the chains walks the graph on a thread of its own while the
+  // analysis's threads format the calls.
+  std::exception_ptr failed;
+  std::thread search([&] {
+    try {
+      chains = ChainsOfEdges(edges, facts);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  });
+  JsonParts calls;
+  try {
+    calls = FormatCalls(edges);
+  } catch (...) {
+    search.join();
+    throw;
+  }
+  search.join();
+  if (failed) std::rethrow_exception(failed);
+  chains.edges = std::move(edges);
+  return WriteDocument(out, listing, chains, calls);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "analysis/call_graph.h"
 
@@ -16,3 +17,9 @@
 //   stack, unsigned), max_chain_stack.
 // Returns false when the file reports a write error.
 bool WriteJsonReport(FILE* out, const char* listing, const CallChains& chains);
+
+// The same for tables whose chains are not computed yet: computes them (as
+// ComputeCallChains does, into `chains`) while it formats the calls, which need
+// only the edges, and then writes the document.
+bool WriteJsonReportComputingChains(FILE* out, const char* listing, const std::vector<uint8_t>& facts,
+                                    CallChains& chains);

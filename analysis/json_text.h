@@ -1,22 +1,27 @@
-// A streaming JSON writer (rapidjson's Writer on a FILE*) for texts that come
-// from listings: names are bytes, mostly but not always UTF-8. rapidjson does
-// all the quoting and escaping; these two encodings only say how bytes that are
-// not part of valid UTF-8 reach the output: each such byte is decoded as the
-// code point U+DC80 + (byte - 0x80), a lone surrogate that no valid UTF-8 text
-// can hold, and that code point is written as \u00XX with the byte's value.
-// Valid UTF-8 is written unchanged.
+// A streaming JSON writer for texts that come from listings: rapidjson's Writer
+// into a string buffer that is handed to a FILE* a block at a time. Names are
+// bytes, mostly but not always UTF-8; rapidjson does all the quoting and
+// escaping. A name that is valid UTF-8 is written unchanged. For a name that is
+// not, these two encodings say how its foreign bytes reach the output: each
+// byte that is not part of valid UTF-8 is decoded as the code point U+DC00 +
+// byte (a lone surrogate, which no valid UTF-8 text can hold), and that code
+// point is written as \u00XX with the byte's value.
+//
+// RAPIDJSON_SSE2 is defined for every user of the analysis library (its CMake
+// target), so that rapidjson scans strings 16 bytes at a time.
 #pragma once
 
 #include <rapidjson/encodings.h>
-#include <rapidjson/filewritestream.h>
+#include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "analysis/utf8_text.h"
 
-// Source encoding: UTF-8 where the bytes are valid UTF-8 (RFC 3629: shortest
-// forms, no surrogates, at most U+10FFFF), single foreign bytes otherwise.
+// Source encoding: UTF-8 where the bytes are valid UTF-8, single foreign bytes
+// otherwise.
 struct ListingBytes {
   using Ch = char;
   enum { supportUnicode = 1 };
@@ -55,18 +60,67 @@ struct JsonOutputText : rapidjson::UTF8<char> {
   }
 };
 
-using JsonWriter = rapidjson::Writer<rapidjson::FileWriteStream, ListingBytes, JsonOutputText>;
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
-// A JSON writer on an open file, with its buffer.
+// True when the NUL-terminated text is valid UTF-8 throughout.
+inline bool IsValidUtf8(const char* text) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  while (*s != '\0') {
+    const size_t n = Utf8SequenceLength(s);
+    if (n == 0) return false;
+    s += n;
+  }
+  return true;
+}
+
+// A JSON document written to an open file (or, without one, kept in `buffer`).
 struct JsonOutput {
-  explicit JsonOutput(FILE* file) : stream(file, buffer, sizeof buffer), writer(stream) {}
-  // Ends the document with a newline and hands everything to the file.
-  void Finish() {
-    stream.Put('\n');
-    stream.Flush();
+  explicit JsonOutput(FILE* file) : out(file), writer(buffer) {}
+
+  // A string value (or, inside an object, a key) from listing bytes.
+  void Text(const char* text) {
+    if (IsValidUtf8(text)) {
+      writer.String(text);
+      return;
+    }
+    rapidjson::StringBuffer quoted;
+    rapidjson::Writer<rapidjson::StringBuffer, ListingBytes, JsonOutputText> bytes(quoted);
+    bytes.String(text);
+    writer.RawValue(quoted.GetString(), quoted.GetSize(), rapidjson::kStringType);
   }
 
-  char buffer[1 << 16];
-  rapidjson::FileWriteStream stream;
+  // A key of the document's own: a fixed ASCII name that needs no escape, so it
+  // is written as it stands.
+  template <size_t N>
+  void Key(const char (&name)[N]) {
+    char quoted[N + 2];
+    quoted[0] = '"';
+    std::memcpy(quoted + 1, name, N - 1);
+    quoted[N] = '"';
+    writer.RawValue(quoted, N + 1, rapidjson::kStringType);
+  }
+
+  // Hands the text written so far to the file once it has grown large.
+  void Drain() {
+    if (out != nullptr && buffer.GetSize() >= kBlock) Flush();
+  }
+
+  // Ends the document with a newline and hands everything to the file. Returns
+  // false when the file reports a write error.
+  bool Finish() {
+    buffer.Put('\n');
+    Flush();
+    return std::fflush(out) == 0 && !std::ferror(out);
+  }
+
+  static constexpr size_t kBlock = 1 << 20;
+  FILE* out;
+  rapidjson::StringBuffer buffer;
   JsonWriter writer;
+
+ private:
+  void Flush() {
+    std::fwrite(buffer.GetString(), 1, buffer.GetSize(), out);
+    buffer.Clear();
+  }
 };

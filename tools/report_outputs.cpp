@@ -24,12 +24,16 @@ namespace {
 struct CompletionPlan {
   bool chainInStackR = false;  // the report's stackR figures become the chain stacks
   bool printReport = true;     // false: an output of its own follows instead
-  CallChains chains;           // the chains of the tables just analysed
+  bool chainsLater = false;    // the output computes the chains itself (JSON)
+  std::vector<uint8_t> facts;  // the line facts of the tables just analysed
+  CallChains chains;           // their chains
 };
 CompletionPlan plan;
 
 int32_t CompleteTables() {
-  plan.chains = ComputeCallChains(TakeLineFacts(P.numFuncs));
+  plan.facts = TakeLineFacts(P.numFuncs);
+  if (plan.chainsLater) return 0;
+  plan.chains = ComputeCallChains(plan.facts);
   if (plan.chainInStackR) SetStackRToChains(plan.chains);
   return plan.printReport ? 1 : 0;
 }
@@ -63,11 +67,14 @@ int WithConsoleSetAside(const AnalyseInputFn& analyse, const char* listing) {
 
 // One analysis into P, with the chains computed before the report. Returns the
 // analysis's status (0 when the tables are ready).
-int Analyse(const char* listing, const AnalyseInputFn& analyse, bool wantFacts, bool report, bool chainInStackR) {
+int Analyse(const char* listing, const AnalyseInputFn& analyse, bool wantFacts, bool report, bool chainInStackR,
+            bool chainsLater = false) {
   FreeFuncs();
   P = FuncsState{};
   plan.chainInStackR = chainInStackR;
   plan.printReport = report;
+  plan.chainsLater = chainsLater;
+  plan.facts.clear();
   plan.chains = CallChains{};
   if (wantFacts) StartLineFacts();
   beforeReport = CompleteTables;
@@ -170,13 +177,14 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
                                                    : WriteDiffText(stdout, listings[0], listings[1], diff);
   } else {
     const bool report = options.format == OutputFormat::Report;
-    if (const int status = Analyse(listings[0], analyse, wantFacts, report, options.stackr)) return status;
+    const bool json = options.format == OutputFormat::Json;
+    if (const int status = Analyse(listings[0], analyse, wantFacts, report, options.stackr, json)) return status;
     switch (options.format) {
       case OutputFormat::Report:
         written = std::fflush(stdout) == 0 && !std::ferror(stdout);
         break;
       case OutputFormat::Json:
-        written = WriteJsonReport(stdout, listings[0], plan.chains);
+        written = WriteJsonReportComputingChains(stdout, listings[0], plan.facts, plan.chains);
         break;
       case OutputFormat::Csv:
         written = WriteCsvFunctions(stdout, plan.chains);

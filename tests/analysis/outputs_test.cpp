@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/call_graph.h"
+#include "analysis/export_json.h"
+#include "analysis/funcs.h"
+#include "analysis/line_facts.h"
+#include "analysis/readers.h"
+#include "tests/analysis/capture_stdout.h"
 #include "tests/analysis/run_program.h"
 
 namespace {
@@ -173,6 +179,41 @@ TEST(JsonOutput, NamesKeepEveryByte) {
   EXPECT_STREQ(f[3]["name"].GetString(), "ctl\x01&amp;");
   EXPECT_EQ(doc["calls"].Size(), 3u);
   std::remove(listing.c_str());
+}
+
+// The document of the sample, analysed and written in one part and in many: the
+// same bytes.
+TEST(JsonOutput, TheSameDocumentWhenWrittenInParts) {
+  const std::string listing = ReadFile(std::string(TAMBERLISK_TEST_DIR) + "/../../samples/callgraph.asm");
+  ASSERT_FALSE(listing.empty());
+  auto textOf = [](FILE* out) {
+    std::rewind(out);
+    std::string text;
+    char block[4096];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, out)) > 0;) text.append(block, n);
+    std::fclose(out);
+    return text;
+  };
+  // The document written from chains computed first, and the one that computes
+  // them while it formats the calls: the same.
+  auto document = [&] {
+    StartLineFacts();
+    EXPECT_EQ(AnalyseText(listing, ReadFuncsObjdump), 1);
+    const std::vector<uint8_t> facts = TakeLineFacts(P.numFuncs);
+    FILE* first = std::tmpfile();
+    EXPECT_TRUE(WriteJsonReport(first, "sample", ComputeCallChains(facts)));
+    FILE* second = std::tmpfile();
+    CallChains chains;
+    EXPECT_TRUE(WriteJsonReportComputingChains(second, "sample", facts, chains));
+    const std::string text = textOf(first);
+    EXPECT_EQ(textOf(second), text);
+    ResetAnalysis();
+    return text;
+  };
+  const std::string whole = document();
+  AnalysisSplit split(4, 256);  // many ranges, and many parts of every later step
+  EXPECT_EQ(document(), whole);
+  EXPECT_NE(whole.find("\"calls\":[{\"caller\":"), std::string::npos);
 }
 
 TEST(CsvOutput, QuotesOnlyWhatRfc4180Needs) {
