@@ -17,17 +17,21 @@
 
 namespace {
 
-// Fewer call entries than this are resolved on one thread.
+// Fewer call entries than this are resolved on one thread, and fewer functions
+// than this indexed in one shard.
 constexpr int32_t kParallelFromCalls = 16384;
+constexpr size_t kParallelFromFunctions = 16384;
 
 // The first two functions in table order that bear each name: a call resolves to
-// the first unless that is its own caller, and then to the second. An open-addressing
-// table keyed by a hash of the name. Each distinct name is also kept in a compact
-// text store, so that confirming a match reads a few cached bytes rather than a
-// function entry somewhere in a large table.
+// the first unless that is its own caller, and then to the second. The index is
+// split by hash into shards, built at once on several threads: every shard takes
+// its own names in table order, so its first and second functions are those of the
+// whole table. Each shard is an open-addressing table keyed by the name's hash,
+// and keeps each distinct name in a compact text store, so that confirming a match
+// reads a few cached bytes rather than a function entry somewhere in a large table.
 struct NameSlot {
   uint64_t hash;
-  uint32_t text;   // start of the name in the text store
+  uint32_t text;   // start of the name in the shard's text store
   int32_t first;   // -1: empty slot
   int32_t second;  // -1: no second function of that name
 };
@@ -40,35 +44,29 @@ uint64_t HashName(const char* name) {
   return hash ^ (hash >> 29);
 }
 
-class NameIndex {
+class NameShard {
  public:
-  // Indexes the first `functions` entries of P.funcs. Returns false, having said
-  // so on standard error, when the index does not fit in memory.
-  bool Build(int32_t functions) {
-    size_t size = 16;
-    while (size < 2 * static_cast<size_t>(functions)) size *= 2;
+  // Indexes the functions of `hashes` (one per function, in table order) that
+  // belong to shard `shard` of `shards`. May throw std::bad_alloc.
+  void Build(const std::vector<uint64_t>& hashes, size_t shard, size_t shards) {
+    size_t count = 0;
     size_t textBytes = 0;
-    for (int32_t i = 0; i < functions; ++i) textBytes += strnlen(P.funcs[i].name, sizeof P.funcs[i].name) + 1;
-    bool allocated = AllocateArray(slots_, size, NameSlot{0, 0, -1, -1}, "the name index");
-    if (allocated) {
-      try {
-        texts_.reserve(textBytes);
-      } catch (const std::bad_alloc&) {
-        std::vector<NameSlot>().swap(slots_);
-        ReportOutOfMemory("the name index", BytesFor(size, sizeof(NameSlot)) + textBytes,
-                          static_cast<uint64_t>(functions));
-        allocated = false;
-      }
+    for (size_t i = 0; i < hashes.size(); ++i) {
+      if (ShardOf(hashes[i], shards) != shard) continue;
+      ++count;
+      textBytes += strnlen(P.funcs[i].name, sizeof P.funcs[i].name) + 1;
     }
-    if (!allocated) return false;
+    size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    slots_.assign(size, NameSlot{0, 0, -1, -1});
+    texts_.reserve(textBytes);
     mask_ = size - 1;
-    for (int32_t i = 0; i < functions; ++i) Add(i);
-    return true;
+    for (size_t i = 0; i < hashes.size(); ++i) {
+      if (ShardOf(hashes[i], shards) == shard) Add(static_cast<int32_t>(i), hashes[i]);
+    }
   }
 
-  // The slot of `name`, or nullptr when no function bears it.
-  const NameSlot* Find(const char* name) const {
-    uint64_t hash = HashName(name);
+  const NameSlot* Find(const char* name, uint64_t hash) const {
     for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
       const NameSlot& slot = slots_[at];
       if (slot.first < 0) return nullptr;
@@ -76,10 +74,12 @@ class NameIndex {
     }
   }
 
+  // The top bits choose the shard; the low bits the slot within it.
+  static size_t ShardOf(uint64_t hash, size_t shards) { return static_cast<size_t>(hash >> 40) % shards; }
+
  private:
-  void Add(int32_t index) {
+  void Add(int32_t index, uint64_t hash) {
     const char* name = P.funcs[index].name;
-    uint64_t hash = HashName(name);
     for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
       NameSlot& slot = slots_[at];
       if (slot.first < 0) {
@@ -97,6 +97,54 @@ class NameIndex {
   std::vector<NameSlot> slots_;
   std::vector<char> texts_;  // NUL-terminated names, at most 256 bytes per function
   size_t mask_ = 0;
+};
+
+class NameIndex {
+ public:
+  // Indexes the first `functions` entries of P.funcs on up to `threads` threads.
+  // Returns false, having said so on standard error, when the index does not fit
+  // in memory.
+  bool Build(int32_t functions, int threads) {
+    const size_t count = static_cast<size_t>(functions);
+    std::vector<uint64_t> hashes;
+    if (!AllocateArray(hashes, count, uint64_t{0}, "the name index")) return false;
+    constexpr size_t kBlock = 4096;
+    RunParts((count + kBlock - 1) / kBlock, threads, [&](size_t b) {
+      size_t end = (b + 1) * kBlock < count ? (b + 1) * kBlock : count;
+      for (size_t i = b * kBlock; i < end; ++i) hashes[i] = HashName(P.funcs[i].name);
+    });
+    const size_t shards = WorkParts(count, kParallelFromFunctions, threads, 4);
+    try {
+      shards_.resize(shards);
+    } catch (const std::bad_alloc&) {
+      ReportOutOfMemory("the name index", BytesFor(count, 2 * sizeof(NameSlot) + 256), count);
+      return false;
+    }
+    std::vector<char> failed(shards, 0);
+    RunParts(shards, threads, [&](size_t s) {
+      try {
+        shards_[s].Build(hashes, s, shards);
+      } catch (const std::bad_alloc&) {
+        failed[s] = 1;
+      }
+    });
+    for (char f : failed) {
+      if (f) {
+        ReportOutOfMemory("the name index", BytesFor(count, 2 * sizeof(NameSlot) + 256), count);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The slot of `name`, or nullptr when no function bears it.
+  const NameSlot* Find(const char* name) const {
+    uint64_t hash = HashName(name);
+    return shards_[NameShard::ShardOf(hash, shards_.size())].Find(name, hash);
+  }
+
+ private:
+  std::vector<NameShard> shards_;
 };
 
 // A range of the call table, [begin, end), that starts and ends where the caller
@@ -226,7 +274,7 @@ void ResolveRange(const NameIndex& byName, CallRange range, std::vector<int32_t>
 
 bool ResolveCalls(int threads) {
   NameIndex byName;
-  if (!byName.Build(P.numFuncs)) return false;
+  if (!byName.Build(P.numFuncs, threads)) return false;
   if (P.numCalls == 0) return true;
 
   const auto parts = static_cast<int32_t>(WorkParts(static_cast<size_t>(P.numCalls), kParallelFromCalls, threads, 4));
@@ -256,7 +304,7 @@ bool ResolveCalls(int threads) {
   }
 
   // The tallies summed per block of functions.
-  constexpr size_t kBlock = 65536;
+  constexpr size_t kBlock = 4096;
   const size_t blocks = (functions + kBlock - 1) / kBlock;
   RunParts(blocks, threads, [&](size_t b) {
     size_t end = (b + 1) * kBlock < functions ? (b + 1) * kBlock : functions;
