@@ -96,11 +96,14 @@ bool ListingText::Load(FILE* file, int threads) {
         size_ += static_cast<size_t>(n);
       }
     }
-    // Whatever was added after the size was taken is read too.
+    // Whatever was added after the size was taken is read too; the buffer grows
+    // only when there is something.
     for (;;) {
-      if (!Reserve(size_ + kReadPart)) return false;
-      ssize_t n = pread(fd, data_ + size_, kReadPart, static_cast<off_t>(size_));
+      char more[65536];
+      ssize_t n = pread(fd, more, sizeof more, static_cast<off_t>(size_));
       if (n <= 0) break;
+      if (!Reserve(size_ + static_cast<size_t>(n))) return false;
+      std::memcpy(data_ + size_, more, static_cast<size_t>(n));
       size_ += static_cast<size_t>(n);
     }
   } else {
