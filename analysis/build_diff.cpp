@@ -67,24 +67,17 @@ void WriteTotal(FILE* out, const char* what, const DiffTotal& total) {
   std::fprintf(out, "%-16s %" PRId64 " -> %" PRId64 " (%s)\n", what, total.before, total.after, delta);
 }
 
-template <size_t N>
-void WritePair(JsonOutput& json, const char (&key)[N], int64_t before, int64_t after) {
-  JsonWriter& w = json.writer;
-  json.Key(key);
-  w.StartArray();
-  w.Int64(before);
-  w.Int64(after);
-  w.EndArray();
-}
+void WriteNumber(JsonWriter& w, int64_t value) { w.Int64(value); }
+void WriteNumber(JsonWriter& w, uint64_t value) { w.Uint64(value); }
 
-template <size_t N>
-void WritePair(JsonOutput& json, const char (&key)[N], uint64_t before, uint64_t after) {
-  JsonWriter& w = json.writer;
+// "key": [old, new].
+template <size_t N, typename Number>
+void WritePair(JsonOutput& json, const char (&key)[N], Number before, Number after) {
   json.Key(key);
-  w.StartArray();
-  w.Uint64(before);
-  w.Uint64(after);
-  w.EndArray();
+  json.writer.StartArray();
+  WriteNumber(json.writer, before);
+  WriteNumber(json.writer, after);
+  json.writer.EndArray();
 }
 
 }  // namespace
@@ -92,10 +85,11 @@ void WritePair(JsonOutput& json, const char (&key)[N], uint64_t before, uint64_t
 std::vector<FunctionFigures> TakeFunctionFigures(const CallChains& chains) {
   std::vector<FunctionFigures> figures;
   figures.reserve(P.numFuncs > 0 ? P.numFuncs : 0);
+  std::unordered_map<std::string, int32_t> seen;
   for (int32_t i = 0; i < P.numFuncs; ++i) {
     const FuncEntry& f = P.funcs[i];
     figures.push_back(FunctionFigures{f.name, f.size, static_cast<uint32_t>(f.stack), chains.chainStack[i],
-                                      f.callCount, f.calledCount});
+                                      f.callCount, f.calledCount, ++seen[f.name]});
   }
   return figures;
 }
@@ -156,7 +150,10 @@ bool WriteDiffText(FILE* out, const char* oldPath, const char* newPath, const Bu
     WriteColumns(out, b, b ? b->chainStack : 0, a, a ? a->chainStack : 0, false);
     WriteColumns(out, b, b ? static_cast<uint32_t>(b->calls) : 0, a, a ? static_cast<uint32_t>(a->calls) : 0, true);
     WriteColumns(out, b, b ? static_cast<uint32_t>(b->called) : 0, a, a ? static_cast<uint32_t>(a->called) : 0, true);
-    std::fprintf(out, "  %s\n", (a ? a : b)->name.c_str());
+    const FunctionFigures& shown = a ? *a : *b;
+    std::fprintf(out, "  %s", shown.name.c_str());
+    if (shown.occurrence > 1) std::fprintf(out, " #%" PRId32, shown.occurrence);
+    std::fputc('\n', out);
   }
   std::fputs("\nTotals (old -> new):\n", out);
   WriteTotal(out, "functions", diff.functions);

@@ -16,6 +16,7 @@ struct FunctionFigures {
   uint64_t chainStack = 0;
   int32_t calls = 0;
   int32_t called = 0;
+  int32_t occurrence = 1;  // 2 for the second function of its build with this name, ...
 };
 
 // The figures of every function of P's tables, in table order.
@@ -49,7 +50,8 @@ struct BuildDiff {
 BuildDiff DiffBuilds(const std::vector<FunctionFigures>& before, const std::vector<FunctionFigures>& after);
 
 // The diff as a text table (size, stack, chain stack, calls, called: old, new,
-// delta), then the totals. Returns false on a write error.
+// delta), then the totals; the second function of a name is shown as "name #2",
+// and so on. Returns false on a write error.
 bool WriteDiffText(FILE* out, const char* oldPath, const char* newPath, const BuildDiff& diff);
 
 // {"added": [names], "removed": [names], "changed": [{"name": ..., "size": [old,
