@@ -34,13 +34,18 @@ JsonParts FormatInParts(size_t items, const WriteItem& write) {
   return texts;
 }
 
-// Writes the parts' elements into the array that `json` has open: each part's
-// elements as one raw value, so that the writer puts the commas between parts.
+// Writes the parts' elements into the array that `json` has just opened: straight
+// to the file, between the brackets that the writer writes as for an empty array,
+// with a comma between two parts.
 void AppendParts(JsonOutput& json, const JsonParts& texts) {
+  json.Flush();
+  bool first = true;
   for (const std::unique_ptr<JsonOutput>& text : texts) {
     const size_t size = text->buffer.GetSize();
-    if (size > 2) json.writer.RawValue(text->buffer.GetString() + 1, size - 2, rapidjson::kObjectType);
-    json.Drain();
+    if (size <= 2) continue;  // "[]"
+    if (!first) std::fputc(',', json.out);
+    std::fwrite(text->buffer.GetString() + 1, 1, size - 2, json.out);
+    first = false;
   }
 }
 

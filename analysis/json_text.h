@@ -6,9 +6,6 @@
 // byte that is not part of valid UTF-8 is decoded as the code point U+DC00 +
 // byte (a lone surrogate, which no valid UTF-8 text can hold), and that code
 // point is written as \u00XX with the byte's value.
-//
-// RAPIDJSON_SSE2 is defined for every user of the analysis library (its CMake
-// target), so that rapidjson scans strings 16 bytes at a time.
 #pragma once
 
 #include <rapidjson/encodings.h>
@@ -16,7 +13,9 @@
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "analysis/utf8_text.h"
 
@@ -60,7 +59,30 @@ struct JsonOutputText : rapidjson::UTF8<char> {
   }
 };
 
-using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+// rapidjson's allocations, failing as the rest of the program's do, with
+// std::bad_alloc (rapidjson's own allocator returns null, which it does not check).
+struct JsonAllocator {
+  static const bool kNeedFree = true;
+  void* Malloc(size_t size) {
+    if (size == 0) return nullptr;
+    void* p = std::malloc(size);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+  }
+  void* Realloc(void* original, size_t /*originalSize*/, size_t newSize) {
+    if (newSize == 0) {
+      std::free(original);
+      return nullptr;
+    }
+    void* p = std::realloc(original, newSize);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+  }
+  static void Free(void* p) { std::free(p); }
+};
+
+using JsonBuffer = rapidjson::GenericStringBuffer<rapidjson::UTF8<>, JsonAllocator>;
+using JsonWriter = rapidjson::Writer<JsonBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, JsonAllocator>;
 
 // True when the NUL-terminated text is valid UTF-8 throughout.
 inline bool IsValidUtf8(const char* text) {
@@ -83,8 +105,8 @@ struct JsonOutput {
       writer.String(text);
       return;
     }
-    rapidjson::StringBuffer quoted;
-    rapidjson::Writer<rapidjson::StringBuffer, ListingBytes, JsonOutputText> bytes(quoted);
+    JsonBuffer quoted;
+    rapidjson::Writer<JsonBuffer, ListingBytes, JsonOutputText, JsonAllocator> bytes(quoted);
     bytes.String(text);
     writer.RawValue(quoted.GetString(), quoted.GetSize(), rapidjson::kStringType);
   }
@@ -113,14 +135,14 @@ struct JsonOutput {
     return std::fflush(out) == 0 && !std::ferror(out);
   }
 
-  static constexpr size_t kBlock = 1 << 20;
-  FILE* out;
-  rapidjson::StringBuffer buffer;
-  JsonWriter writer;
-
- private:
+  // Hands everything written so far to the file.
   void Flush() {
     std::fwrite(buffer.GetString(), 1, buffer.GetSize(), out);
     buffer.Clear();
   }
+
+  static constexpr size_t kBlock = 1 << 20;
+  FILE* out;
+  JsonBuffer buffer;
+  JsonWriter writer;
 };

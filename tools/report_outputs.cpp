@@ -38,30 +38,65 @@ int32_t CompleteTables() {
   return plan.printReport ? 1 : 0;
 }
 
-// Runs `analyse` with standard output going to a temporary file. The console
-// lines are not wanted beside an output of another form; when the analysis
-// fails they go to standard error, so that no message is lost.
+// Standard output sent to a temporary file for a while, and brought back.
+class ConsoleAside {
+ public:
+  ConsoleAside() {
+    std::fflush(stdout);
+    file_ = std::tmpfile();
+    saved_ = file_ != nullptr ? dup(STDOUT_FILENO) : -1;
+    if (saved_ >= 0 && dup2(fileno(file_), STDOUT_FILENO) >= 0) return;
+    if (saved_ >= 0) close(saved_);
+    saved_ = -1;
+  }
+  ConsoleAside(const ConsoleAside&) = delete;
+  ConsoleAside& operator=(const ConsoleAside&) = delete;
+  ~ConsoleAside() {
+    Restore();
+    if (file_ != nullptr) std::fclose(file_);
+  }
+
+  bool Active() const { return saved_ >= 0; }
+
+  // Brings standard output back and copies what was set aside to standard error.
+  void ShowOnStandardError() {
+    Restore();
+    std::rewind(file_);
+    char block[4096];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file_)) > 0) std::fwrite(block, 1, n, stderr);
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+
+  FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+// Runs `analyse` with its console lines set aside: they are not wanted beside an
+// output of another form. When the analysis fails (or runs out of memory) they go
+// to standard error, so that no message is lost.
 int WithConsoleSetAside(const AnalyseInputFn& analyse, const char* listing) {
-  std::fflush(stdout);
-  FILE* aside = std::tmpfile();
-  const int saved = aside != nullptr ? dup(STDOUT_FILENO) : -1;
-  if (saved < 0 || dup2(fileno(aside), STDOUT_FILENO) < 0) {
-    if (saved >= 0) close(saved);
-    if (aside != nullptr) std::fclose(aside);
+  ConsoleAside aside;
+  if (!aside.Active()) {
     std::fprintf(stderr, "tamberlisk-report: cannot set the console output aside: %s\n", std::strerror(errno));
     return 1;
   }
-  const int status = analyse(listing);
-  std::fflush(stdout);
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  if (status != 0) {
-    std::rewind(aside);
-    char block[4096];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, aside)) > 0) std::fwrite(block, 1, n, stderr);
+  int status;
+  try {
+    status = analyse(listing);
+  } catch (...) {
+    aside.ShowOnStandardError();
+    throw;
   }
-  std::fclose(aside);
+  if (status != 0) aside.ShowOnStandardError();
   return status;
 }
 
