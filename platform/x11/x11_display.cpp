@@ -305,13 +305,18 @@ void X11Display::HandOverPending(std::vector<DisplayEvent>& events) {
 
 namespace {
 
-// Where the chooser opens: in the current folder, or on the file that the
-// environment names as the requester's initial file, chosen already so that
-// Return takes it.
-void AimChooser(Fl_Native_File_Chooser& chooser) {
+// The file that the environment names as the requester's initial file, or null.
+const char* InitialFile() {
   const char* initial = std::getenv("TAMBERLISK_INITIAL_FILE");
+  return initial != nullptr && *initial != '\0' ? initial : nullptr;
+}
+
+// Where the chooser opens: in the current folder, or on the initial file,
+// chosen already so that Return takes it.
+void AimChooser(Fl_Native_File_Chooser& chooser) {
+  const char* initial = InitialFile();
   std::string folder;
-  if (initial != nullptr && *initial != '\0') {
+  if (initial != nullptr) {
     const std::string file = initial;
     const std::size_t slash = file.rfind('/');
     folder = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
@@ -334,7 +339,15 @@ bool X11Display::RequestFile(const std::string& title, bool patterns, std::strin
   {
     // From the chooser's making (where FLTK looks for GTK) to its end.
     ChooserConsole console;
+    // The desktop's (GTK) dialog, as FLTK drives it, can name a file only to save
+    // it, never choose one to open: it opens on the folder with its first entry
+    // selected, and Return takes that. With an initial file the chooser is FLTK's
+    // own, which shows the file chosen. FLTK settles which one it uses when it
+    // makes the first chooser.
+    const bool usesGtk = Fl::option(Fl::OPTION_FNFC_USES_GTK);
+    if (InitialFile() != nullptr) Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
+    Fl::option(Fl::OPTION_FNFC_USES_GTK, usesGtk);
     chooser.title(title.c_str());
     // A filter gives the chooser its pattern choice, where the user can type one.
     if (patterns) chooser.filter("All Files\t*");

@@ -273,8 +273,13 @@ else
   wait_end "q did not end the run with the GTK dialog"
   start_and_choose close
   wait_end "WM_DELETE_WINDOW during the GTK dialog did not end the run"
-  # The requester's initial file: Return alone analyses it.
-  TAMBERLISK_INITIAL_FILE=$samples/callgraph start_and_choose
+  # The requester's initial file, in a folder that lists another file first:
+  # Return alone analyses the initial file. The GTK dialog cannot show a file
+  # chosen, so this requester is FLTK's own although GTK is asked for.
+  mkdir -p "$X11_E2E_WORK/pick"
+  cp "$samples/callgraph" "$X11_E2E_WORK/pick/program"
+  echo "listed first" >"$X11_E2E_WORK/pick/a-note.txt"
+  chooser_kind=initial TAMBERLISK_INITIAL_FILE=$X11_E2E_WORK/pick/program start_and_choose
   key q
   wait_end "q did not end the run on the initial file"
   grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the run ended before the analysis"
