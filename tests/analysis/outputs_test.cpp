@@ -281,6 +281,14 @@ TEST(ReportOutputs, UsageErrorsAndLimits) {
       EXPECT_NE(run.err.find("usage: "), std::string::npos) << c.arguments;
     }
   }
+  // Two executables, each disassembled in turn: the diff of two builds.
+  const ReportRun builds = Report("--diff --json fixtures/calls fixtures/chains");
+  ASSERT_EQ(builds.status, 0) << builds.err;
+  const rapidjson::Document diff = ParseJson(builds.out);
+  EXPECT_EQ(diff["totals"]["functions"][0].GetUint(), 9u);  // calls.c
+  EXPECT_EQ(diff["totals"]["functions"][1].GetUint(), 8u);  // chains.c
+  EXPECT_EQ(diff["removed"].Size() - diff["added"].Size(), 1u);
+
   // A root that the listing does not hold is named.
   const ReportRun noRoot = Report("--dot --root nowhere fixtures/chains.asm");
   EXPECT_EQ(noRoot.status, 2);
