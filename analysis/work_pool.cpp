@@ -1,21 +1,19 @@
 // A blocking pool of std::jthread workers, made on first use and kept for the run.
 #include "analysis/work_pool.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/thread_count.h"
+
 namespace {
 
-constexpr int kDefaultMostThreads = 16;
-constexpr int kMostThreads = 64;
+constexpr int kMostThreads = platform::kMostWorkerThreads;
 
 // One job at a time: the caller publishes it, up to `wanted_` workers join it, and
 // every taker draws part numbers from `next_` until none are left. The caller
@@ -117,16 +115,7 @@ WorkerPool& Pool() {
 
 }  // namespace
 
-int AnalysisThreads() {
-  if (const char* text = std::getenv("TAMBERLISK_THREADS")) {
-    char* end = nullptr;
-    long n = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && n >= 1 && n <= kMostThreads) return static_cast<int>(n);
-  }
-  long online = sysconf(_SC_NPROCESSORS_ONLN);
-  if (online < 1) return 1;
-  return online < kDefaultMostThreads ? static_cast<int>(online) : kDefaultMostThreads;
-}
+int AnalysisThreads() { return platform::WorkerThreads(); }
 
 void RunPartsPerThread(size_t parts, int threads, const std::function<void(size_t, int)>& part) {
   if (threads > kMostThreads) threads = kMostThreads;

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <functional>
 
-// Threads the analysis runs with: TAMBERLISK_THREADS when it holds a number from 1
-// to 64, otherwise the online CPUs, at most 16. 1 keeps all the work on the
-// calling thread.
+// Threads the analysis runs with: platform::WorkerThreads() (TAMBERLISK_THREADS
+// when it holds a number from 1 to 64, otherwise the online CPUs, at most 16). 1
+// keeps all the work on the calling thread.
 int AnalysisThreads();
 
 // Runs part(i) for every i in [0, parts) on up to `threads` threads, the calling one

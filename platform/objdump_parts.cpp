@@ -10,19 +10,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/elf_cut_points.h"
 #include "platform/host_command.h"
 #include "platform/output_write.h"
+#include "platform/thread_count.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kMaxParts = 64;
-constexpr int kDefaultMaxParts = 16;
+constexpr int kMaxParts = kMostWorkerThreads;
 // Below this much code one objdump is about as fast as several.
 constexpr uint64_t kMinCodeBytes = 128 * 1024;
 // What of each part is read back to check its headers: the file and section
@@ -140,13 +139,7 @@ std::size_t ContinuationOf(std::string_view text, const std::string& header, con
 
 PartsPlan DefaultPartsPlan() {
   PartsPlan plan;
-  const unsigned cpus = std::thread::hardware_concurrency();
-  plan.parts = std::clamp(static_cast<int>(cpus), 1, kDefaultMaxParts);
-  if (const char* threads = std::getenv("TAMBERLISK_THREADS")) {
-    char* end = nullptr;
-    const long n = std::strtol(threads, &end, 10);
-    if (end != threads && *end == '\0' && n >= 1 && n <= kMaxParts) plan.parts = static_cast<int>(n);
-  }
+  plan.parts = WorkerThreads();
   plan.minCodeBytes = kMinCodeBytes;
   return plan;
 }

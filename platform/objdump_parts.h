@@ -13,9 +13,9 @@ struct PartsPlan {
   uint64_t minCodeBytes = 0;    // smaller executables are left to one objdump
 };
 
-// Parts for this machine: the number of online CPUs, at most 16, or
-// TAMBERLISK_THREADS when it is set to a number from 1 to 64; executables with
-// less code than splitting pays for are left whole.
+// Parts for this machine: WorkerThreads() (TAMBERLISK_THREADS, else the online
+// CPUs, at most 16); executables with less code than splitting pays for are left
+// whole.
 PartsPlan DefaultPartsPlan();
 
 enum class PartsOutcome {

@@ -1,0 +1,14 @@
+// How many threads or processes a job may use at once on this machine.
+#pragma once
+
+namespace platform {
+
+// The most that TAMBERLISK_THREADS may ask for.
+constexpr int kMostWorkerThreads = 64;
+
+// TAMBERLISK_THREADS when it holds a number from 1 to kMostWorkerThreads (digits
+// only, nothing after them), otherwise the online CPUs, at most 16. The analysis's
+// threads and the disassembler's parts both take their number from here.
+int WorkerThreads();
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// The thread count both the analysis and the disassembler's parts take from
+// TAMBERLISK_THREADS.
+#include "platform/thread_count.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(WorkerThreads, TakesANumberFromOneTo64AndOtherwiseTheOnlineCpusUpTo16) {
+  const char* saved = std::getenv("TAMBERLISK_THREADS");
+  const std::string kept = saved != nullptr ? saved : "";
+  const int byDefault = static_cast<int>(std::clamp(sysconf(_SC_NPROCESSORS_ONLN), 1L, 16L));
+  const struct {
+    const char* value;  // nullptr: not set
+    int threads;
+  } cases[] = {
+      {nullptr, byDefault}, {"1", 1}, {"3", 3},      {"64", 64},         {"0", byDefault},
+      {"65", byDefault},    {"-2", byDefault},       {"", byDefault},    {"8x", byDefault},
+      {"x8", byDefault},    {"99999999999999999999", byDefault},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value != nullptr ? c.value : "(not set)");
+    if (c.value != nullptr) {
+      setenv("TAMBERLISK_THREADS", c.value, 1);
+    } else {
+      unsetenv("TAMBERLISK_THREADS");
+    }
+    EXPECT_EQ(platform::WorkerThreads(), c.threads);
+  }
+  if (saved != nullptr) {
+    setenv("TAMBERLISK_THREADS", kept.c_str(), 1);
+  } else {
+    unsetenv("TAMBERLISK_THREADS");
+  }
+}
+
+}  // namespace
