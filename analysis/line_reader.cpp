@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr size_t kReadPart = 1 << 20;  // bytes per parallel read
+constexpr size_t kReadPart = 1 << 20;         // bytes per parallel read
+constexpr size_t kFirstStreamRead = 64 << 10;  // the first read of a stream that is no file
 
 // Bit i set in `newlines` / `nuls` when byte i of the 64 bytes at p is '\n' / NUL.
 void LineMasks64(const char* p, uint64_t& newlines, uint64_t& nuls) {
@@ -107,9 +108,12 @@ bool ListingText::Load(FILE* file, int threads) {
       size_ += static_cast<size_t>(n);
     }
   } else {
+    // A pipe or a stream in memory: read into whatever room the buffer has, which
+    // starts small and doubles as it fills, so short input takes a short buffer.
     for (;;) {
-      if (!Reserve(size_ + kReadPart)) return false;
-      size_t n = file != nullptr ? std::fread(data_ + size_, 1, kReadPart, file) : 0;
+      if (!Reserve(size_ + kFirstStreamRead)) return false;
+      const size_t room = capacity_ - PaddedLine::kReadSlack - size_;
+      size_t n = file != nullptr ? std::fread(data_ + size_, 1, room, file) : 0;
       if (n == 0) break;
       size_ += n;
     }

@@ -120,16 +120,17 @@ void FormatFunction(TextCursor& out, int32_t i) {
 }
 
 // Text blocks of up to kLinesPerBlock lines each, kept from round to round and from
-// section to section, so that the pages one round has touched serve the next.
+// section to section, so that the pages one round has touched serve the next. A
+// block holds the longest text of the lines it is given, so a short report takes
+// a few kilobytes, not the room of a whole block of lines.
 struct TextBlock {
   char* text = nullptr;
   size_t used = 0;
+  size_t capacity = 0;
 };
 
 class TextBlocks {
  public:
-  static constexpr size_t kBytes = kLinesPerBlock * kLongestLine;  // only what is filled is touched
-
   TextBlocks() = default;
   TextBlocks(const TextBlocks&) = delete;
   TextBlocks& operator=(const TextBlocks&) = delete;
@@ -137,12 +138,22 @@ class TextBlocks {
     for (TextBlock& block : blocks_) std::free(block.text);
   }
 
-  // At least `count` blocks; false when the memory for them is not there.
-  bool Reserve(size_t count) {
+  // At least `count` blocks of room for `lines` lines each; false when the memory
+  // for them is not there.
+  bool Reserve(size_t count, size_t lines) {
+    const size_t bytes = lines * kLongestLine;
+    for (TextBlock& block : blocks_) {
+      if (block.capacity >= bytes) continue;
+      std::free(block.text);
+      block = TextBlock{};
+      block.text = static_cast<char*>(std::malloc(bytes));
+      if (block.text == nullptr) return false;
+      block.capacity = bytes;
+    }
     while (blocks_.size() < count) {
-      char* text = static_cast<char*>(std::malloc(kBytes));
+      char* text = static_cast<char*>(std::malloc(bytes));
       if (text == nullptr) return false;
-      blocks_.push_back(TextBlock{text, 0});
+      blocks_.push_back(TextBlock{text, 0, bytes});
     }
     return true;
   }
@@ -165,7 +176,7 @@ void WriteLines(int32_t count, int threads, TextBlocks& blocks, Format format) {
   if (perBlock == 0) perBlock = 1;
   const size_t total = (lines + perBlock - 1) / perBlock;
   const size_t perRound = total < parts ? total : parts;
-  if (!blocks.Reserve(perRound)) {
+  if (!blocks.Reserve(perRound, perBlock)) {
     char line[kLongestLine];
     for (int32_t i = 0; i < count; ++i) {
       TextCursor out(line);

@@ -43,6 +43,21 @@ std::string Analyse(const std::string& text, bool use68k, int threads, size_t ra
   return got;
 }
 
+// The analysis of text read from a stream in memory, which is no regular file:
+// the listing is then read in growing parts, not by its size.
+std::string AnalyseStream(const std::string& text) {
+  ResetAnalysis();
+  std::string copy = text;
+  FILE* file = fmemopen(copy.data(), copy.size(), "r");
+  if (file == nullptr) return "no stream";
+  int32_t result = 0;
+  std::string got = CaptureStdout([&] { result = ReadFuncsWith(file, ReadFuncsObjdump); });
+  std::fclose(file);
+  EXPECT_EQ(result, 1);
+  ResetAnalysis();
+  return got;
+}
+
 // Cuts at every piece boundary (ranges of one byte move back to the boundary
 // before them), at random places, and the analysis's own choice, on one thread
 // and on several.
@@ -80,6 +95,7 @@ TEST(Differential, LargeListingsMatchTheLiteralAnalysisOnOneThreadAndOnMany) {
     ExpectSame(Analyse(text, false, 1, 0), expected, what + ", one thread");
     ExpectSame(Analyse(text, false, 8, 0), expected, what + ", eight threads");
     ExpectSame(Analyse(text, false, 16, 4096 + random() % 4096), expected, what + ", small ranges");
+    ExpectSame(AnalyseStream(text), expected, what + ", from a stream");
     const std::string text68k = Random68kListing(random, 40000);
     ExpectSame(Analyse(text68k, true, 8, 0), Literal(text68k, true), what + ", 68k");
   }
