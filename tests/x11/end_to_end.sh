@@ -49,6 +49,10 @@ fail() {
   exit 1
 }
 probe() { "$probe" "$@"; }
+# Waits until the window shows a page whole: a page is painted in strips, and
+# while it is rebuilt the window may show it cleared for a moment, so what is
+# read just after a change can be neither page.
+settle() { probe settled "$win" 0 0 $((800 * scale)) $((600 * scale)) 20 >/dev/null || fail "the window never settled: $1"; }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 key() { xdotool windowfocus "$win"; xdotool key "$1"; }
 
@@ -143,6 +147,7 @@ if [ "${X11_E2E_SCALED:-}" = 1 ]; then
   # The second row's name cell, at (200, 62) in the model.
   click 400 124
   probe wait-pixel "$win" 0 64 aaaaaa 20 || fail "a click at doubled coordinates did not open the row"
+  settle "the scaled calls view"
   [ "$(probe pixel "$win" 496 64)" = ffffff ] || fail "no title button at the doubled position"
   key q
   wait_end "q did not end the scaled run"
@@ -183,8 +188,8 @@ grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "no report on the console"
 
 rows="0 32 800 540"
 posText="0 572 300 10"
-fileOrder=$(probe hash "$win" $rows)
-blankText=$(probe hash "$win" $posText)
+fileOrder=$(probe settled "$win" $rows 20)
+blankText=$(probe settled "$win" $posText 20)
 
 # What a covering window hid is drawn again when it goes away.
 probe cover "$win" 100 100 300 200
@@ -194,6 +199,7 @@ probe wait-hash "$win" $rows "$fileOrder" 10 || fail "the page was not redrawn a
 # the title button above the columns, no Offset cell, the page position text.
 click 200 62
 probe wait-pixel "$win" 0 32 aaaaaa 20 || fail "the list rows stay after a row click"
+settle "the calls view"
 [ "$(probe pixel "$win" 248 32)" = ffffff ] || fail "no title button in the calls view"
 [ "$(probe pixel "$win" 247 32)" = aaaaaa ] || fail "the title button is not where it belongs"
 [ "$(probe hash "$win" $posText)" != "$blankText" ] || fail "no page position text in the calls view"
@@ -203,13 +209,13 @@ click 456 10
 probe wait-pixel "$win" 454 14 000000 20 || fail "Size box not ticked after its click"
 probe wait-pixel "$win" 0 32 ffffff 20 || fail "no list after the Size box"
 [ "$(tick 100)" = aaaaaa ] || fail "Offset box still ticked after sorting by size"
-bySize=$(probe hash "$win" $rows)
+bySize=$(probe settled "$win" $rows 20)
 [ "$bySize" != "$fileOrder" ] || fail "sorting by size left the rows in file order"
 
 # Paging: ">>" shows other rows, "|<" the first page again, as it was.
 click 755 590
 probe wait-hash-not "$win" $rows "$bySize" 20 || fail "'>>' did not page"
-pageTwo=$(probe hash "$win" $rows)
+pageTwo=$(probe settled "$win" $rows 20)
 click 635 590
 probe wait-hash "$win" $rows "$bySize" 20 || fail "'|<' did not return to the first page"
 
@@ -219,7 +225,7 @@ last=$bySize
 for _ in 1 2 3; do
   click 725 590
   probe wait-hash-not "$win" $rows "$last" 20 || fail "' >' did not move the list"
-  last=$(probe hash "$win" $rows)
+  last=$(probe settled "$win" $rows 20)
 done
 click 635 590
 probe wait-hash "$win" $rows "$bySize" 20 || fail "'|<' did not return to the first page"

@@ -5,6 +5,8 @@
 //   x11_probe wait-pixel WIN X Y RRGGBB SECONDS  waits until the pixel has that colour
 //   x11_probe wait-hash WIN X Y W H HASH SECONDS      waits until the hash is HASH
 //   x11_probe wait-hash-not WIN X Y W H HASH SECONDS  waits until the hash differs
+//   x11_probe settled WIN X Y W H SECONDS        waits until the rectangle has stayed
+//                                                the same for 0.4 s, prints its hash
 //   x11_probe close WIN                          sends WM_DELETE_WINDOW
 //   x11_probe cover WIN X Y W H                  lays a window over that part of WIN
 //                                                for a moment, then takes it away
@@ -80,7 +82,7 @@ int ToInt(const char* s) { return static_cast<int>(std::strtol(s, nullptr, 0)); 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: x11_probe pixel|hash|wait-pixel|wait-hash|wait-hash-not|close|cover WIN ...");
+  if (argc < 3) return Fail("usage: x11_probe pixel|hash|wait-pixel|wait-hash|wait-hash-not|settled|close|cover WIN ...");
   dpy = XOpenDisplay(nullptr);
   if (!dpy) return Fail("no X server");
   const std::string cmd = argv[1];
@@ -112,6 +114,31 @@ int main(int argc, char** argv) {
     });
     if (!ok) std::fprintf(stderr, "x11_probe: rectangle %s\n", same ? "not as expected" : "unchanged");
     return ok ? 0 : 1;
+  }
+  if (cmd == "settled" && argc == 8) {
+    // A page is painted in strips, and while it is rebuilt the window may show it
+    // cleared for a moment: a rectangle read just after it changed can be neither
+    // page. Only what stays the same for a while is the page itself.
+    constexpr auto kSteady = std::chrono::milliseconds(400);
+    std::string last;
+    auto since = std::chrono::steady_clock::now();
+    const bool ok = WaitFor(std::atof(argv[7]), [&] {
+      if (!ReadRect(w, ToInt(argv[3]), ToInt(argv[4]), ToInt(argv[5]), ToInt(argv[6]), px)) return false;
+      const std::string hash = Hash(px);
+      const auto now = std::chrono::steady_clock::now();
+      if (hash != last) {
+        last = hash;
+        since = now;
+        return false;
+      }
+      return now - since >= kSteady;
+    });
+    if (!ok) {
+      std::fprintf(stderr, "x11_probe: rectangle never settled\n");
+      return 1;
+    }
+    std::printf("%s\n", last.c_str());
+    return 0;
   }
   if (cmd == "close" && argc == 3) {
     XEvent e{};
