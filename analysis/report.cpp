@@ -49,21 +49,28 @@ class TextCursor {
   char* at_;
 };
 
+// The opening of a report line: "WORD %ld %s %ld" of the entry's index, its
+// address text and its address.
+template <size_t N>
+void FormatLineStart(TextCursor& out, const char (&word)[N], int32_t i, const char* offsetText, int32_t offset) {
+  out.Words(word);
+  out.Number(i);
+  out.Words(" ");
+  out.Field(offsetText, kOffsetLimit);
+  out.Words(" ");
+  out.Number(offset);
+}
+
 // "Call %ld %s %ld Function %s to %s (nb calls %ld)\n", or for a branch, when
 // branches are shown, "Branch %ld %s %ld Function %s\n"; nothing for other branches.
 void FormatCall(TextCursor& out, int32_t i) {
   const CallEntry& c = P.calls[i];
   if (c.isBranch && !P.showBranches) return;
   if (c.isBranch) {
-    out.Words("Branch ");
+    FormatLineStart(out, "Branch ", i, c.offsetText, c.offset);
   } else {
-    out.Words("Call ");
+    FormatLineStart(out, "Call ", i, c.offsetText, c.offset);
   }
-  out.Number(i);
-  out.Words(" ");
-  out.Field(c.offsetText, kOffsetLimit);
-  out.Words(" ");
-  out.Number(c.offset);
   out.Words(" Function ");
   out.Field(c.caller->name, kNameLimit);
   if (c.isBranch) {
@@ -80,12 +87,7 @@ void FormatCall(TextCursor& out, int32_t i) {
 // The function's report line, and its list label and column texts.
 void FormatFunction(TextCursor& out, int32_t i) {
   FuncEntry& f = P.funcs[i];
-  out.Words("Function ");
-  out.Number(i);
-  out.Words(" ");
-  out.Field(f.offsetText, kOffsetLimit);
-  out.Words(" ");
-  out.Number(f.offset);
+  FormatLineStart(out, "Function ", i, f.offsetText, f.offset);
   out.Words(" ");
   out.Field(f.name, kNameLimit);
   out.Words(" ");
