@@ -20,7 +20,7 @@ namespace {
 // Fewer call entries than this are resolved on one thread, and fewer functions
 // than this indexed in one shard.
 constexpr int32_t kParallelFromCalls = 16384;
-constexpr size_t kParallelFromFunctions = 16384;
+constexpr size_t kParallelFromFunctions = 4096;
 
 // The first two functions in table order that bear each name: a call resolves to
 // the first unless that is its own caller, and then to the second. The index is

@@ -19,7 +19,9 @@ namespace {
 // four numbers and the fixed words.
 constexpr size_t kLongestLine = 1024;
 constexpr size_t kLinesPerBlock = 4096;
-constexpr size_t kParallelFromLines = 16384;
+// More lines than one block are formatted on several threads: a listing of some
+// thousands of functions has its function lines done in parallel too.
+constexpr size_t kParallelFromLines = kLinesPerBlock;
 constexpr size_t kNameLimit = sizeof(FuncEntry::name) - 1;
 constexpr size_t kOffsetLimit = sizeof(FuncEntry::offsetText) - 1;
 
