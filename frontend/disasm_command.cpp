@@ -57,12 +57,24 @@ FileStart ReadFileStart(const char* path) {
 
 // Takes the listing's lock, saying so when another run has it; 0 after a line
 // saying why when it cannot be taken.
+// True when the two descriptors write to one file (one terminal, say).
+bool SameOutput(int a, int b) {
+  struct stat x {}, y {};
+  return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 int32_t LockListing() {
   std::string error;
   platform::LockOutcome outcome = platform::TakeFileLock(kListingLockPath, false, listingLock, error);
   if (outcome == platform::LockOutcome::Busy) {
     std::printf("Waiting for another run to finish with %s ...\n", kListingPath);
     std::fflush(stdout);
+    // Where the console goes elsewhere (to a file, or set aside beside a
+    // script's output), the wait is told on standard error too, so that no run
+    // waits without a word to the user.
+    if (!SameOutput(STDOUT_FILENO, STDERR_FILENO)) {
+      std::fprintf(stderr, "Waiting for another run to finish with %s ...\n", kListingPath);
+    }
     outcome = platform::TakeFileLock(kListingLockPath, true, listingLock, error);
   }
   if (outcome == platform::LockOutcome::Taken) return 1;

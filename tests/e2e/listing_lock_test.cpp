@@ -66,13 +66,16 @@ class ListingLockTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Starts tamberlisk-report on `input`, its console into `input`.out.
-  pid_t Start(const std::string& input) {
+  // Starts tamberlisk-report [option] on `input`, its console into `input`.out,
+  // its standard error into `input`.err.
+  pid_t Start(const std::string& input, std::string option = "") {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, (dir / (input + ".out")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, (dir / (input + ".err")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string program = TAMBERLISK_REPORT, path = (dir / input).string();
-    char* argv[] = {program.data(), path.data(), nullptr};
+    char* argv[] = {program.data(), option.empty() ? path.data() : option.data(), path.data(), nullptr};
+    if (option.empty()) argv[2] = nullptr;
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -91,6 +94,7 @@ class ListingLockTest : public ::testing::Test {
     return fs::exists(path);
   }
   std::string Console(const std::string& input) const { return ReadFile((dir / (input + ".out")).string()); }
+  std::string Errors(const std::string& input) const { return ReadFile((dir / (input + ".err")).string()); }
 
   fs::path dir;
   std::vector<std::string> env;
@@ -121,6 +125,22 @@ TEST_F(ListingLockTest, ASecondRunWaitsAndReportsItsOwnExecutable) {
   EXPECT_EQ(Console("b.elf").rfind(std::string(kWaiting) + "DISASSEMBLING, PLEASE WAIT ...\n", 0), 0u)
       << Console("b.elf");
   EXPECT_NE(Console("b.elf").find("Found: 3 Functions"), std::string::npos) << Console("b.elf");
+}
+
+// With an output for scripts the console is set aside, and standard output is a
+// file in any case: the wait is told on standard error, outside the output.
+TEST_F(ListingLockTest, AWaitBesideAScriptOutputIsToldOnStandardError) {
+  std::ofstream(dir / "a.elf.slow");
+  const pid_t a = Start("a.elf");
+  ASSERT_TRUE(WaitFor(dir / "a.elf.started"));
+  const pid_t b = Start("b.elf", "--json");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  fs::remove(dir / "a.elf.slow");
+  EXPECT_EQ(Wait(a), 0);
+  EXPECT_EQ(Wait(b), 0);
+  EXPECT_EQ(Errors("a.elf"), "");
+  EXPECT_EQ(Errors("b.elf"), kWaiting);
+  EXPECT_EQ(Console("b.elf").rfind("{\"listing\":", 0), 0u) << Console("b.elf");
 }
 
 }  // namespace
