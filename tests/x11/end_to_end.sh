@@ -180,9 +180,12 @@ grep -q 'Absolute upper-left Y:  84$' <<<"$info" || fail "top edge: $info"
 # Task bars group the window by its class.
 [ "$(xprop -id "$win" WM_CLASS)" = 'WM_CLASS(STRING) = "tamberlisk", "Tamberlisk"' ] ||
   fail "window class: $(xprop -id "$win" WM_CLASS)"
-xprop -id "$win" WM_NORMAL_HINTS | grep -q 'program specified location: 112, 84' ||
-  fail "position hint: $(xprop -id "$win" WM_NORMAL_HINTS)"
-xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "no 48-pixel window icon"
+# (Read whole before grep looks: with pipefail, "xprop | grep -q" fails whenever
+# grep has its line before xprop has written the rest.)
+hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+grep -q 'program specified location: 112, 84' <<<"$hints" || fail "position hint: $hints"
+icons=$(xprop -id "$win" _NET_WM_ICON)
+grep -q 'Icon (48 x 48)' <<<"$icons" || fail "no 48-pixel window icon"
 grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "no report on the console"
 [ "$(tick 100)" = 000000 ] || fail "Offset box not ticked on the first page"
 
@@ -270,7 +273,8 @@ grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the run ended before the an
 # The same with the desktop's GTK dialog, where GTK is installed: a file chosen
 # by typing, then a close request while the dialog is up, which the dialog
 # would drop; neither run prints the dialog's own notes on the console.
-if ! ldconfig -p | grep -q 'libgtk-\(3\|x11-2\.0\)\.so'; then
+libraries=$(ldconfig -p)
+if ! grep -q 'libgtk-\(3\|x11-2\.0\)\.so' <<<"$libraries"; then
   echo "no GTK installed: the GTK dialog's runs are skipped"
 else
   use_chooser gtk
