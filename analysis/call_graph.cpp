@@ -16,21 +16,21 @@ bool IsCallEdge(const CallEntry& c) {
 
 CallEdges CollectCallEdges() {
   const size_t n = P.numFuncs > 0 ? P.numFuncs : 0;
-  // One pass over the call table (large records) into compact edges, in parts on
-  // the analysis's threads, each part's edges in call table order; function
+  // One pass over the call table (large records) into compact edges, in slices on
+  // the analysis's threads, each slice's edges in call table order; function
   // numbers from the entries' places, so that no function entry is read.
   struct Edge {
     int32_t caller, target, count;
   };
   const size_t calls = P.numCalls > 0 ? P.numCalls : 0;
   const int threads = AnalysisThreads();
-  const size_t parts = WorkParts(calls, size_t{1} << 16, threads, 4);
-  std::vector<std::vector<Edge>> found(parts);
-  RunParts(parts, threads, [&](size_t part) {
-    for (size_t i = calls * part / parts; i < calls * (part + 1) / parts; ++i) {
+  const size_t slices = WorkSlices(calls, size_t{1} << 16, threads, 4);
+  std::vector<std::vector<Edge>> found(slices);
+  RunSlices(slices, threads, [&](size_t slice) {
+    for (size_t i = calls * slice / slices; i < calls * (slice + 1) / slices; ++i) {
       const CallEntry& c = P.calls[i];
       if (IsCallEdge(c)) {
-        found[part].push_back(
+        found[slice].push_back(
             Edge{static_cast<int32_t>(c.caller - P.funcs), static_cast<int32_t>(c.target - P.funcs), c.nbCalls});
       }
     }
@@ -38,16 +38,16 @@ CallEdges CollectCallEdges() {
   CallEdges edges;
   edges.start.assign(n + 1, 0);
   size_t total = 0;
-  for (const std::vector<Edge>& part : found) {
-    total += part.size();
-    for (const Edge& e : part) ++edges.start[e.caller + 1];
+  for (const std::vector<Edge>& slice : found) {
+    total += slice.size();
+    for (const Edge& e : slice) ++edges.start[e.caller + 1];
   }
   for (size_t f = 0; f < n; ++f) edges.start[f + 1] += edges.start[f];
   edges.target.resize(total);
   edges.count.resize(total);
   std::vector<int32_t> fill(edges.start.begin(), edges.start.end() - 1);
-  for (const std::vector<Edge>& part : found) {
-    for (const Edge& e : part) {
+  for (const std::vector<Edge>& slice : found) {
+    for (const Edge& e : slice) {
       edges.target[fill[e.caller]] = e.target;
       edges.count[fill[e.caller]++] = e.count;
     }

@@ -109,11 +109,11 @@ class NameIndex {
     std::vector<uint64_t> hashes;
     if (!AllocateArray(hashes, count, uint64_t{0}, "the name index")) return false;
     constexpr size_t kBlock = 4096;
-    RunParts((count + kBlock - 1) / kBlock, threads, [&](size_t b) {
+    RunSlices((count + kBlock - 1) / kBlock, threads, [&](size_t b) {
       size_t end = (b + 1) * kBlock < count ? (b + 1) * kBlock : count;
       for (size_t i = b * kBlock; i < end; ++i) hashes[i] = HashName(P.funcs[i].name);
     });
-    const size_t shards = WorkParts(count, kParallelFromFunctions, threads, 4);
+    const size_t shards = WorkSlices(count, kParallelFromFunctions, threads, 4);
     try {
       shards_.resize(shards);
     } catch (const std::bad_alloc&) {
@@ -121,7 +121,7 @@ class NameIndex {
       return false;
     }
     std::vector<char> failed(shards, 0);
-    RunParts(shards, threads, [&](size_t s) {
+    RunSlices(shards, threads, [&](size_t s) {
       try {
         shards_[s].Build(hashes, s, shards);
       } catch (const std::bad_alloc&) {
@@ -154,14 +154,14 @@ struct CallRange {
   int32_t end;
 };
 
-std::vector<CallRange> CutAtCallers(int32_t parts) {
+std::vector<CallRange> CutAtCallers(int32_t slices) {
   std::vector<CallRange> ranges;
   int32_t begin = 0;
-  for (int32_t k = 1; k <= parts && begin < P.numCalls; ++k) {
-    int64_t nominal = static_cast<int64_t>(P.numCalls) * k / parts;
+  for (int32_t k = 1; k <= slices && begin < P.numCalls; ++k) {
+    int64_t nominal = static_cast<int64_t>(P.numCalls) * k / slices;
     int32_t end = nominal > begin ? static_cast<int32_t>(nominal) : begin + 1;
     while (end < P.numCalls && P.calls[end].caller == P.calls[end - 1].caller) ++end;
-    if (k == parts) end = P.numCalls;
+    if (k == slices) end = P.numCalls;
     ranges.push_back(CallRange{begin, end});
     begin = end;
   }
@@ -277,8 +277,8 @@ bool ResolveCalls(int threads) {
   if (!byName.Build(P.numFuncs, threads)) return false;
   if (P.numCalls == 0) return true;
 
-  const auto parts = static_cast<int32_t>(WorkParts(static_cast<size_t>(P.numCalls), kParallelFromCalls, threads, 4));
-  const std::vector<CallRange> ranges = CutAtCallers(parts);
+  const auto slices = static_cast<int32_t>(WorkSlices(static_cast<size_t>(P.numCalls), kParallelFromCalls, threads, 4));
+  const std::vector<CallRange> ranges = CutAtCallers(slices);
   const size_t functions = static_cast<size_t>(P.numFuncs);
   if (threads < 1) threads = 1;
 
@@ -286,7 +286,7 @@ bool ResolveCalls(int threads) {
   // thread, so that a thread held up elsewhere delays little.
   std::vector<std::vector<int32_t>> called(static_cast<size_t>(threads));
   std::vector<char> failed(ranges.size(), 0);
-  RunPartsPerThread(ranges.size(), threads, [&](size_t r, int thread) {
+  RunSlicesPerThread(ranges.size(), threads, [&](size_t r, int thread) {
     try {
       std::vector<int32_t>& tally = called[static_cast<size_t>(thread)];
       if (tally.empty()) tally.assign(functions, 0);
@@ -306,7 +306,7 @@ bool ResolveCalls(int threads) {
   // The tallies summed per block of functions.
   constexpr size_t kBlock = 4096;
   const size_t blocks = (functions + kBlock - 1) / kBlock;
-  RunParts(blocks, threads, [&](size_t b) {
+  RunSlices(blocks, threads, [&](size_t b) {
     size_t end = (b + 1) * kBlock < functions ? (b + 1) * kBlock : functions;
     for (size_t f = b * kBlock; f < end; ++f) {
       int32_t sum = 0;

@@ -19,6 +19,6 @@ std::vector<uint8_t> FunctionsWithin(const std::vector<int32_t>& roots, int64_t 
 // its name, stack and chain stack (recursive functions red, functions with an
 // indirect call as dashed boxes), and an edge f<a> -> f<b> labelled with its count
 // for every merged call between two shown functions. Names keep valid UTF-8; a
-// byte that is not part of it is written as a character entity (&#NNN;), so that
+// byte outside it is written as a character entity (&#NNN;), so that
 // dot reads every name. Returns false when the file reports a write error.
 bool WriteDotGraph(FILE* out, const CallChains& chains, const std::vector<uint8_t>& shown);

@@ -1,5 +1,5 @@
 // The JSON document of the analysed tables. The two long arrays are formatted in
-// parts on the analysis's threads, each part by a writer of its own, and joined in
+// slices on the analysis's threads, each slice by a writer of its own, and joined in
 // order: the document is the same as one writer would make.
 #include "analysis/export_json.h"
 
@@ -15,29 +15,29 @@
 
 namespace {
 
-using JsonParts = std::vector<std::unique_ptr<JsonOutput>>;
+using JsonSlices = std::vector<std::unique_ptr<JsonOutput>>;
 
-// Formats the elements of an array of `items` items with write(part, i), in parts
-// on several threads; each part holds "[...]" of its elements.
+// Formats the elements of an array of `items` items with write(slice, i), in slices
+// on several threads; each slice holds "[...]" of its elements.
 template <typename WriteItem>
-JsonParts FormatInParts(size_t items, const WriteItem& write) {
+JsonSlices FormatInSlices(size_t items, const WriteItem& write) {
   const int threads = AnalysisThreads();
-  const size_t parts = WorkParts(items, size_t{1} << 12, threads, 4);
-  JsonParts texts(parts);
-  RunParts(parts, threads, [&](size_t part) {
-    texts[part] = std::make_unique<JsonOutput>(nullptr);
-    JsonOutput& text = *texts[part];
+  const size_t slices = WorkSlices(items, size_t{1} << 12, threads, 4);
+  JsonSlices texts(slices);
+  RunSlices(slices, threads, [&](size_t slice) {
+    texts[slice] = std::make_unique<JsonOutput>(nullptr);
+    JsonOutput& text = *texts[slice];
     text.writer.StartArray();
-    for (size_t i = items * part / parts; i < items * (part + 1) / parts; ++i) write(text, i);
+    for (size_t i = items * slice / slices; i < items * (slice + 1) / slices; ++i) write(text, i);
     text.writer.EndArray();
   });
   return texts;
 }
 
-// Writes the parts' elements into the array that `json` has just opened: straight
+// Writes the slices' elements into the array that `json` has just opened: straight
 // to the file, between the brackets that the writer writes as for an empty array,
-// with a comma between two parts.
-void AppendParts(JsonOutput& json, const JsonParts& texts) {
+// with a comma between two slices.
+void AppendSlices(JsonOutput& json, const JsonSlices& texts) {
   json.Flush();
   bool first = true;
   for (const std::unique_ptr<JsonOutput>& text : texts) {
@@ -51,18 +51,18 @@ void AppendParts(JsonOutput& json, const JsonParts& texts) {
 
 // The merged calls, in call table order: the edges by caller are in that order,
 // since a caller's entries stand together and callers come in table order.
-JsonParts FormatCalls(const CallEdges& edges) {
+JsonSlices FormatCalls(const CallEdges& edges) {
   const size_t functions = P.numFuncs > 0 ? P.numFuncs : 0;
-  return FormatInParts(functions, [&](JsonOutput& part, size_t f) {
+  return FormatInSlices(functions, [&](JsonOutput& slice, size_t f) {
     for (int32_t e = edges.start[f]; e < edges.start[f + 1]; ++e) {
-      part.writer.StartObject();
-      part.Key("caller");
-      part.writer.Int(static_cast<int32_t>(f));
-      part.Key("target");
-      part.writer.Int(edges.target[e]);
-      part.Key("count");
-      part.writer.Int(edges.count[e]);
-      part.writer.EndObject();
+      slice.writer.StartObject();
+      slice.Key("caller");
+      slice.writer.Int(static_cast<int32_t>(f));
+      slice.Key("target");
+      slice.writer.Int(edges.target[e]);
+      slice.Key("count");
+      slice.writer.Int(edges.count[e]);
+      slice.writer.EndObject();
     }
   });
 }
@@ -99,7 +99,7 @@ void WriteFunction(JsonOutput& json, const FuncEntry& f, uint64_t chainStack, ui
   w.EndObject();
 }
 
-bool WriteDocument(FILE* out, const char* listing, const CallChains& chains, const JsonParts& calls) {
+bool WriteDocument(FILE* out, const char* listing, const CallChains& chains, const JsonSlices& calls) {
   const size_t functions = P.numFuncs > 0 ? P.numFuncs : 0;
   JsonOutput json(out);
   JsonWriter& w = json.writer;
@@ -109,14 +109,14 @@ bool WriteDocument(FILE* out, const char* listing, const CallChains& chains, con
 
   json.Key("functions");
   w.StartArray();
-  AppendParts(json, FormatInParts(functions, [&](JsonOutput& part, size_t i) {
-                WriteFunction(part, P.funcs[i], chains.chainStack[i], chains.flags[i]);
+  AppendSlices(json, FormatInSlices(functions, [&](JsonOutput& slice, size_t i) {
+                WriteFunction(slice, P.funcs[i], chains.chainStack[i], chains.flags[i]);
               }));
   w.EndArray();
 
   json.Key("calls");
   w.StartArray();
-  AppendParts(json, calls);
+  AppendSlices(json, calls);
   w.EndArray();
 
   uint32_t maxStack = 0;
@@ -160,7 +160,7 @@ bool WriteJsonReportComputingChains(FILE* out, const char* listing, const std::v
       failed = std::current_exception();
     }
   });
-  JsonParts calls;
+  JsonSlices calls;
   try {
     calls = FormatCalls(edges);
   } catch (...) {

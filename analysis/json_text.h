@@ -3,7 +3,7 @@
 // bytes, mostly but not always UTF-8; rapidjson does all the quoting and
 // escaping. A name that is valid UTF-8 is written unchanged. For a name that is
 // not, these two encodings say how its foreign bytes reach the output: each
-// byte that is not part of valid UTF-8 is decoded as the code point U+DC00 +
+// byte outside valid UTF-8 is decoded as the code point U+DC00 +
 // byte (a lone surrogate, which no valid UTF-8 text can hold), and that code
 // point is written as \u00XX with the byte's value.
 #pragma once

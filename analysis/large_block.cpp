@@ -22,7 +22,7 @@ void FreeLarge(void* block, size_t bytes, int threads) {
     const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
     if (end > start) {
       const size_t span = end - start;
-      RunParts((span + kPiece - 1) / kPiece, threads, [&](size_t i) {
+      RunSlices((span + kPiece - 1) / kPiece, threads, [&](size_t i) {
         const uintptr_t from = start + i * kPiece;
         const size_t length = end - from < kPiece ? end - from : kPiece;
         madvise(reinterpret_cast<void*>(from), length, MADV_DONTNEED);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr size_t kReadPart = 1 << 20;         // bytes per parallel read
+constexpr size_t kReadSlice = 1 << 20;         // bytes per parallel read
 constexpr size_t kFirstStreamRead = 64 << 10;  // the first read of a stream that is no file
 
 // Bit i set in `newlines` / `nuls` when byte i of the 64 bytes at p is '\n' / NUL.
@@ -67,15 +67,15 @@ bool ListingText::Load(FILE* file, int threads) {
   struct stat st {};
   bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (regular) {
-    // Parallel parts straight from the file; each thread's part of the buffer is
+    // Parallel slices straight from the file; each thread's slice of the buffer is
     // faulted in by the thread that reads into it.
     size_t expected = static_cast<size_t>(st.st_size);
     if (!Reserve(expected)) return false;
-    size_t parts = (expected + kReadPart - 1) / kReadPart;
+    size_t slices = (expected + kReadSlice - 1) / kReadSlice;
     std::atomic<bool> whole{true};
-    RunParts(parts, threads, [&](size_t i) {
-      size_t from = i * kReadPart;
-      size_t want = expected - from < kReadPart ? expected - from : kReadPart;
+    RunSlices(slices, threads, [&](size_t i) {
+      size_t from = i * kReadSlice;
+      size_t want = expected - from < kReadSlice ? expected - from : kReadSlice;
       size_t got = 0;
       while (got < want) {
         ssize_t n = pread(fd, data_ + from + got, want - got, static_cast<off_t>(from + got));
@@ -91,8 +91,8 @@ bool ListingText::Load(FILE* file, int threads) {
       // keep what can be read.
       size_ = 0;
       for (;;) {
-        if (!Reserve(size_ + kReadPart)) return false;
-        ssize_t n = pread(fd, data_ + size_, kReadPart, static_cast<off_t>(size_));
+        if (!Reserve(size_ + kReadSlice)) return false;
+        ssize_t n = pread(fd, data_ + size_, kReadSlice, static_cast<off_t>(size_));
         if (n <= 0) break;
         size_ += static_cast<size_t>(n);
       }

@@ -38,7 +38,7 @@ class ListingText {
   ~ListingText();
 
   // Reads the open file from its start to its end (a regular file in parallel
-  // parts on `threads` threads, anything else sequentially). Read errors end the
+  // slices on `threads` threads, anything else sequentially). Read errors end the
   // text. Returns false only when the memory for it could not be obtained, after
   // "not enough memory for the listing: SIZE" on standard error.
   bool Load(FILE* file, int threads);

@@ -9,8 +9,8 @@
 
 namespace {
 
-// Token buffers of operand parts hold this many characters.
-constexpr size_t kPartLimit = 39;
+// Token buffers of the operand halves hold this many characters.
+constexpr size_t kOperandHalfLimit = 39;
 
 // Bit i set when byte i of the 64 bytes at p is white space.
 uint64_t SpaceMask64(const char* p) {
@@ -115,8 +115,8 @@ int32_t OperandStack(const char* operand, size_t length, const char* reg, uint32
   if (comma == nullptr || comma == operand) return -1;
   size_t k = static_cast<size_t>(comma - operand);
   size_t rest = length - k - 1;
-  uint32_t a = static_cast<uint32_t>(GetStackThrough(operand, k < kPartLimit ? k : kPartLimit, reg));
-  uint32_t b = static_cast<uint32_t>(GetStackThrough(comma + 1, rest < kPartLimit ? rest : kPartLimit, reg));
+  uint32_t a = static_cast<uint32_t>(GetStackThrough(operand, k < kOperandHalfLimit ? k : kOperandHalfLimit, reg));
+  uint32_t b = static_cast<uint32_t>(GetStackThrough(comma + 1, rest < kOperandHalfLimit ? rest : kOperandHalfLimit, reg));
   largest = a > b ? a : b;
   return static_cast<int32_t>(k);
 }

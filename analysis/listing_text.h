@@ -33,7 +33,7 @@ int32_t GetDisplacement(const char* text, size_t length);
 int32_t GetStackThrough(const char* text, size_t length, const char* reg);
 
 // The stack rule of both dialects. An operand is examined when it holds a comma
-// after its first character: its parts before and after that first comma, each
+// after its first character: its halves before and after that first comma, each
 // kept to 39 characters, give their displacements through `reg`, and `largest`
 // receives the larger. Returns the comma's index, or -1 when the operand is not
 // examined.

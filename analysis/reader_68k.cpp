@@ -52,7 +52,7 @@ void GetOffsetText(const char* line, size_t length, char* offsetText) {
 }
 
 // The stack step: an operand with a comma after its first character is cut there,
-// as later lines see it, and gives the larger figure through "(A5)" of its parts.
+// as later lines see it, and gives the larger figure through "(A5)" of its two halves.
 int32_t CutOperand(char* operand, uint32_t& stack) {
   int32_t k = OperandStack(operand, std::strlen(operand), "(A5)", stack);
   if (k > 0) operand[k] = '\0';

@@ -200,7 +200,7 @@ int32_t ReadFuncsObjdump(FILE* file) {
   const size_t ranges = cuts.size() - 1;
 
   std::vector<RangeCount> counts(ranges);
-  RunParts(ranges, threads, [&](size_t r) { counts[r] = CountRange(text, cuts[r], cuts[r + 1]); });
+  RunSlices(ranges, threads, [&](size_t r) { counts[r] = CountRange(text, cuts[r], cuts[r + 1]); });
 
   // Symbol lines before the listing's first function line belong to no function
   // and are dropped in both passes.
@@ -217,7 +217,7 @@ int32_t ReadFuncsObjdump(FILE* file) {
   if (SetListingCounts(functions, calls) == 0) return 0;
   if (AllocFuncs() == 0) return 0;
 
-  RunParts(ranges, threads, [&](size_t r) { FillRange(text, cuts[r], cuts[r + 1], r == 0, fills[r]); });
+  RunSlices(ranges, threads, [&](size_t r) { FillRange(text, cuts[r], cuts[r + 1], r == 0, fills[r]); });
 
   // In listing order: what each range took over from the ranges before it.
   SymbolToken carried = {};

@@ -169,17 +169,17 @@ class TextBlocks {
 };
 
 // Formats lines 0 to count - 1 with format(cursor, i) and writes them to standard
-// output in order: each round formats one block per part at once, then writes the
+// output in order: each round formats one block per slice at once, then writes the
 // round's blocks. Without memory for the blocks, line by line from the stack.
 template <class Format>
 void WriteLines(int32_t count, int threads, TextBlocks& blocks, Format format) {
   const size_t lines = static_cast<size_t>(count);
-  const size_t parts = WorkParts(lines, kParallelFromLines, threads, 2);
-  size_t perBlock = (lines + parts - 1) / parts;
+  const size_t slices = WorkSlices(lines, kParallelFromLines, threads, 2);
+  size_t perBlock = (lines + slices - 1) / slices;
   if (perBlock > kLinesPerBlock) perBlock = kLinesPerBlock;
   if (perBlock == 0) perBlock = 1;
   const size_t total = (lines + perBlock - 1) / perBlock;
-  const size_t perRound = total < parts ? total : parts;
+  const size_t perRound = total < slices ? total : slices;
   if (!blocks.Reserve(perRound, perBlock)) {
     char line[kLongestLine];
     for (int32_t i = 0; i < count; ++i) {
@@ -191,7 +191,7 @@ void WriteLines(int32_t count, int threads, TextBlocks& blocks, Format format) {
   }
   for (size_t first = 0; first < total; first += perRound) {
     const size_t inRound = total - first < perRound ? total - first : perRound;
-    RunParts(inRound, threads, [&](size_t k) {
+    RunSlices(inRound, threads, [&](size_t k) {
       size_t from = (first + k) * perBlock;
       size_t to = from + perBlock < lines ? from + perBlock : lines;
       TextCursor out(blocks[k].text);

@@ -16,10 +16,10 @@ namespace {
 constexpr int kMostThreads = platform::kMostWorkerThreads;
 
 // One job at a time: the caller publishes it, up to `wanted_` workers join it, and
-// every taker draws part numbers from `next_` until none are left. The caller
+// every taker draws slice numbers from `next_` until none are left. The caller
 // closes the job to late joiners before waiting for the active ones, so no worker
-// touches a job after RunParts has returned. One job at a time: RunParts is not
-// called from inside a part, nor from two threads at once.
+// touches a job after RunSlices has returned. One job at a time: RunSlices is not
+// called from inside a slice, nor from two threads at once.
 class WorkerPool {
  public:
   ~WorkerPool() {
@@ -31,7 +31,7 @@ class WorkerPool {
     workers_.clear();  // joins
   }
 
-  void Run(size_t parts, int threads, const std::function<void(size_t, int)>& part) {
+  void Run(size_t slices, int threads, const std::function<void(size_t, int)>& slice) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (static_cast<int>(workers_.size()) < threads - 1) {
       try {
@@ -40,8 +40,8 @@ class WorkerPool {
         break;  // no room for another thread (memory, process limits): run on those there are
       }
     }
-    job_ = &part;
-    parts_ = parts;
+    job_ = &slice;
+    slices_ = slices;
     next_.store(0, std::memory_order_relaxed);
     error_ = nullptr;
     // At most threads - 1 helpers, of those the pool could start.
@@ -79,11 +79,11 @@ class WorkerPool {
     }
   }
 
-  // Takes parts until none are left, as thread `slot` of the job.
+  // Takes slices until none are left, as thread `slot` of the job.
   void Drain(int slot) {
     for (;;) {
       size_t i = next_.fetch_add(1, std::memory_order_relaxed);
-      if (i >= parts_) return;
+      if (i >= slices_) return;
       try {
         (*job_)(i, slot);
       } catch (...) {
@@ -97,7 +97,7 @@ class WorkerPool {
   std::condition_variable wake_;
   std::condition_variable done_;
   const std::function<void(size_t, int)>* job_ = nullptr;
-  size_t parts_ = 0;  // written under the mutex before the job is published
+  size_t slices_ = 0;  // written under the mutex before the job is published
   std::atomic<size_t> next_{0};
   std::exception_ptr error_;
   int wanted_ = 0;
@@ -117,18 +117,18 @@ WorkerPool& Pool() {
 
 int AnalysisThreads() { return platform::WorkerThreads(); }
 
-void RunPartsPerThread(size_t parts, int threads, const std::function<void(size_t, int)>& part) {
+void RunSlicesPerThread(size_t slices, int threads, const std::function<void(size_t, int)>& slice) {
   if (threads > kMostThreads) threads = kMostThreads;
-  if (threads <= 1 || parts <= 1) {
-    for (size_t i = 0; i < parts; ++i) part(i, 0);
+  if (threads <= 1 || slices <= 1) {
+    for (size_t i = 0; i < slices; ++i) slice(i, 0);
     return;
   }
-  if (static_cast<size_t>(threads) > parts) threads = static_cast<int>(parts);
-  Pool().Run(parts, threads, part);
+  if (static_cast<size_t>(threads) > slices) threads = static_cast<int>(slices);
+  Pool().Run(slices, threads, slice);
 }
 
-void RunParts(size_t parts, int threads, const std::function<void(size_t)>& part) {
-  RunPartsPerThread(parts, threads, [&part](size_t i, int) { part(i); });
+void RunSlices(size_t slices, int threads, const std::function<void(size_t)>& slice) {
+  RunSlicesPerThread(slices, threads, [&slice](size_t i, int) { slice(i); });
 }
 
 namespace {
@@ -144,7 +144,7 @@ size_t ListingRangeBytes(size_t listingBytes, int threads) {
   return bytes > kSmallestRange ? bytes : kSmallestRange;
 }
 
-size_t WorkParts(size_t items, size_t parallelFrom, int threads, size_t perThread) {
+size_t WorkSlices(size_t items, size_t parallelFrom, int threads, size_t perThread) {
   if (forcedRangeBytes != 0) return items < 64 ? (items > 0 ? items : 1) : 64;
   if (threads <= 1 || items < parallelFrom) return 1;
   return static_cast<size_t>(threads) * perThread;

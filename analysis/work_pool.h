@@ -10,31 +10,31 @@
 // keeps all the work on the calling thread.
 int AnalysisThreads();
 
-// Runs part(i) for every i in [0, parts) on up to `threads` threads, the calling one
-// among them, and returns when every part has finished. Parts are handed out in
+// Runs slice(i) for every i in [0, slices) on up to `threads` threads, the calling one
+// among them, and returns when every slice has finished. Slices are handed out in
 // order of i, one at a time, to whichever thread is free. With one thread or one
-// part everything runs on the calling thread, in order, and no thread is started.
-// An exception thrown by a part is passed on to the caller after the others end.
-// When no further thread can be started (memory or process limits), the parts run
+// slice everything runs on the calling thread, in order, and no thread is started.
+// An exception thrown by a slice is passed on to the caller after the others end.
+// When no further thread can be started (memory or process limits), the slices run
 // on the threads there are, the calling one at least.
-void RunParts(size_t parts, int threads, const std::function<void(size_t)>& part);
+void RunSlices(size_t slices, int threads, const std::function<void(size_t)>& slice);
 
-// RunParts that also tells each part which of the job's threads runs it (0 to
-// threads - 1, the calling thread being 0), so that parts can gather into one
-// tally per thread without locks: a thread runs one part at a time.
-void RunPartsPerThread(size_t parts, int threads, const std::function<void(size_t part, int thread)>& part);
+// RunSlices that also tells each slice which of the job's threads runs it (0 to
+// threads - 1, the calling thread being 0), so that slices can gather into one
+// tally per thread without locks: a thread runs one slice at a time.
+void RunSlicesPerThread(size_t slices, int threads, const std::function<void(size_t slice, int thread)>& slice);
 
 // Bytes per listing range for the readers' passes: the whole listing as one range
 // when one thread runs or the listing is small (one thread is then faster), else
 // about a quarter of each thread's share, so that uneven ranges even out.
 size_t ListingRangeBytes(size_t listingBytes, int threads);
 
-// Parts for `items` items of work (call entries, report lines) that pay for
+// Slices for `items` items of work (call entries, report lines) that pay for
 // several threads from `parallelFrom` items on: 1 below that or on one thread,
-// else `perThread` parts per thread.
-size_t WorkParts(size_t items, size_t parallelFrom, int threads, size_t perThread);
+// else `perThread` slices per thread.
+size_t WorkSlices(size_t items, size_t parallelFrom, int threads, size_t perThread);
 
 // For tests: listing ranges of `bytes` bytes whatever the listing and the thread
-// count, and up to 64 parts of every later step whatever its size (0 restores the
+// count, and up to 64 slices of every later step whatever its size (0 restores the
 // rules above), so that cuts fall at every kind of line and between most callers.
 void SetListingRangeBytesForTesting(size_t bytes);

@@ -43,6 +43,6 @@ const ViewData* PreparedViews();
 // the tables' figures or measure the preparation.
 void ForgetViews();
 
-// The parts of the record, computed from the tables as they are now.
+// The fields of the record, computed from the tables as they are now.
 std::vector<int32_t> ComputeListOrder(char key);  // list_view.cpp
 CallsIndex ComputeCallsIndex();                   // calls_view.cpp

@@ -16,7 +16,7 @@
 #include "platform/command_line.h"
 #include "platform/display.h"
 #include "platform/host_command.h"
-#include "platform/objdump_parts.h"
+#include "platform/objdump_segments.h"
 #include "platform/input.h"
 #include "platform/output_write.h"
 #include "platform/volume.h"
@@ -88,14 +88,14 @@ LONG Run(platform::CommandLine& line) {
 
   int error = 0;
   if (IsPlainDisassembly(line)) {
-    switch (platform::DisassembleInParts(line.words[2], outFd, platform::DefaultPartsPlan(), error)) {
-      case platform::PartsOutcome::Written:
+    switch (platform::DisassembleInSegments(line.words[2], outFd, platform::DefaultSegmentPlan(), error)) {
+      case platform::SegmentOutcome::Written:
         if (!platform::FinishOutput(outFd, error)) return OutputLost(line.output, outPath, false, error);
         return 0;
-      case platform::PartsOutcome::WriteFailed:
+      case platform::SegmentOutcome::WriteFailed:
         close(outFd);
         return OutputLost(line.output, outPath, false, error);
-      case platform::PartsOutcome::NotSplit:
+      case platform::SegmentOutcome::NotSplit:
         break;  // one objdump makes it
     }
   }

@@ -1,4 +1,4 @@
-// Where objdump's listing of a PowerPC executable can be cut into parts that
+// Where objdump's listing of a PowerPC executable can be cut into segments that
 // objdump can make separately (--start-address/--stop-address) and that join
 // into exactly the listing of one run.
 #pragma once
@@ -12,7 +12,7 @@ namespace platform {
 // An address at which a function symbol begins, strictly inside a section
 // that objdump disassembles, and which no other symbol shares: there one
 // objdump run ends a symbol's block and begins the next with this symbol's
-// label, so a part that starts here begins with exactly that label.
+// label, so a segment that starts here begins with exactly that label.
 struct CutPoint {
   uint64_t address = 0;
   std::string section;      // the section's name, as objdump's "Disassembly of section" line shows it

@@ -34,7 +34,7 @@ int SpawnCommand(const std::vector<std::string>& words, const posix_spawn_file_a
 
 int WaitCommand(pid_t pid) {
   int status = 0;
-  // While the window is open it is kept shown (covered parts repainted) as the
+  // While the window is open it is kept shown (what was covered repainted) as the
   // command runs; the input that comes meanwhile waits for the input checkpoint.
   constexpr int kServeMilliseconds = 10;
   for (pid_t ended = 0; ended != pid;) {

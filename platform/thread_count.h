@@ -8,7 +8,7 @@ constexpr int kMostWorkerThreads = 64;
 
 // TAMBERLISK_THREADS when it holds a number from 1 to kMostWorkerThreads (digits
 // only, nothing after them), otherwise the online CPUs, at most 16. The analysis's
-// threads and the disassembler's parts both take their number from here.
+// threads and the disassembler's segments both take their number from here.
 int WorkerThreads();
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The disassembly phase alone, as the program runs it: `objdump -d FILE
 // >RAM:dump.asm` through the DOS layer, with one objdump (TAMBERLISK_THREADS=1)
-// and with the listing made in N parts. FILE is the PowerPC C library unless
+// and with the listing made in N segments. FILE is the PowerPC C library unless
 // DISASM_BENCH_FILE names another executable. Whole processes: real time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -36,7 +36,7 @@ void BM_Disassemble(benchmark::State& state) {
 
 }  // namespace
 
-// Argument: the number of parts; 1 is one plain objdump.
+// Argument: the number of segments; 1 is one plain objdump.
 BENCHMARK(BM_Disassemble)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(12)->Arg(15)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -44,7 +44,7 @@ std::string Analyse(const std::string& text, bool use68k, int threads, size_t ra
 }
 
 // The analysis of text read from a stream in memory, which is no regular file:
-// the listing is then read in growing parts, not by its size.
+// the listing is then read in growing slices, not by its size.
 std::string AnalyseStream(const std::string& text) {
   ResetAnalysis();
   std::string copy = text;

@@ -57,10 +57,10 @@ def disp(t):
         r = (r * base + d) & 0xffffffff
     return r
 
-def stack_of(part, reg):
-    part = part[:39]
-    k = part.find(reg)
-    return disp(part[:k]) if part and k >= 0 else 0
+def stack_of(field, reg):
+    field = field[:39]
+    k = field.find(reg)
+    return disp(field[:k]) if field and k >= 0 else 0
 
 class Listing:
     """What a reading gives: per function its name, address, stack and the two line

@@ -181,9 +181,9 @@ TEST(JsonOutput, NamesKeepEveryByte) {
   std::remove(listing.c_str());
 }
 
-// The document of the sample, analysed and written in one part and in many: the
+// The document of the sample, analysed and written in one slice and in many: the
 // same bytes.
-TEST(JsonOutput, TheSameDocumentWhenWrittenInParts) {
+TEST(JsonOutput, TheSameDocumentWhenWrittenInSlices) {
   const std::string listing = ReadFile(std::string(TAMBERLISK_TEST_DIR) + "/../../samples/callgraph.asm");
   ASSERT_FALSE(listing.empty());
   auto textOf = [](FILE* out) {
@@ -211,7 +211,7 @@ TEST(JsonOutput, TheSameDocumentWhenWrittenInParts) {
     return text;
   };
   const std::string whole = document();
-  AnalysisSplit split(4, 256);  // many ranges, and many parts of every later step
+  AnalysisSplit split(4, 256);  // many ranges, and many slices of every later step
   EXPECT_EQ(document(), whole);
   EXPECT_NE(whole.find("\"calls\":[{\"caller\":"), std::string::npos);
 }

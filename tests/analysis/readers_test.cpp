@@ -225,7 +225,7 @@ TEST(Reader68k, BadInputHasADefinedResult) {
   ResetAnalysis();
 }
 
-// A function's stack figure from its operands: the parts around the first comma;
+// A function's stack figure from its operands: the halves around the first comma;
 // an operand whose comma comes first is not examined.
 TEST(Reader68k, StackFiguresOfOperands) {
   const struct {

@@ -43,7 +43,7 @@ TEST(CommandLineTest, SplitsWordsAndRedirections) {
 TEST(CommandLineTest, RejectsUnterminatedQuotesAndMissingFileNames) {
   struct Case {
     const char* line;
-    const char* message;  // part of the error
+    const char* message;  // a piece of the error
   } cases[] = {
       {"cmd \"abc", "quote"}, {"cmd \"abc*\"", "quote"}, {"cmd >", "after >"},      {"cmd >  ", "after >"},
       {"cmd <\"\"", "after <"}, {"cmd >>", "after >>"},     {"\"", "quote"},

@@ -109,7 +109,7 @@ TEST_F(InputTest, CheckBoxClickTogglesAndSendsGadgetUp) {
     EXPECT_EQ(display->Model().gadgets[1].checked, state == 1);
     EXPECT_EQ(display->Model().pressedGadgetId, 0);
   }
-  // The label left of the box is not part of it.
+  // The label left of the box does not belong to it.
   display->QueueClickAt(290, 110);
   for (const IntuiMessage& m : Step()) EXPECT_EQ(m.Class, IDCMP_MOUSEBUTTONS);
 }

@@ -184,7 +184,7 @@ TEST_F(SystemTagsTest, OutputNotWrittenWholeIsRemovedAndReported) {
       {"the first write", kRecorder + " x <" + Quote(big) + " >RAM:dump.asm", "", 1},
       {"a later write", kRecorder + " x <" + Quote(big) + " >RAM:dump.asm", "", 3},
       {"a host file", kRecorder + " x <" + Quote(big) + " >" + Quote(dir + "/out"), dir + "/out", 2},
-      {"a listing made in parts", "objdump -d " + Quote(libc) + " >RAM:dump.asm", "", 2},
+      {"a listing made in segments", "objdump -d " + Quote(libc) + " >RAM:dump.asm", "", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,7 +251,7 @@ TEST_F(SystemTagsTest, CommandsThatCannotRunFailWithAMessage) {
   std::ofstream(notExecutable) << "text";
   struct Case {
     std::string line;
-    std::string message;  // part of the message handed to the caller
+    std::string message;  // a piece of the message handed to the caller
   } cases[] = {
       {"tamberlisk-no-such-command arg", "tamberlisk-no-such-command"},
       {Quote(dir + "/missing/prog") + " arg", "missing/prog"},

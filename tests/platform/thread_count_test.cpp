@@ -1,4 +1,4 @@
-// The thread count both the analysis and the disassembler's parts take from
+// The thread count both the analysis and the disassembler's segments take from
 // TAMBERLISK_THREADS.
 #include "platform/thread_count.h"
 

@@ -8,7 +8,7 @@
 //   x11_probe settled WIN X Y W H SECONDS        waits until the rectangle has stayed
 //                                                the same for 0.4 s, prints its hash
 //   x11_probe close WIN                          sends WM_DELETE_WINDOW
-//   x11_probe cover WIN X Y W H                  lays a window over that part of WIN
+//   x11_probe cover WIN X Y W H                  lays a window over that area of WIN
 //                                                for a moment, then takes it away
 //   x11_probe cursor WIN X Y                     moves the pointer to (X, Y) of WIN and
 //                                                prints a hash of the pointer's image

@@ -1,5 +1,5 @@
-// The listing made in parts: for every PowerPC ELF the tests can reach, the
-// joined parts are byte for byte what one objdump writes, at several part
+// The listing made in segments: for every PowerPC ELF the tests can reach, the
+// joined segments are byte for byte what one objdump writes, at several segment
 // counts; and whenever the split is not certain, nothing is written and one
 // objdump is left to make the listing.
 #include <fcntl.h>
@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "platform/host_command.h"
-#include "platform/objdump_parts.h"
+#include "platform/objdump_segments.h"
 #include "scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::PartsOutcome;
-using platform::PartsPlan;
+using platform::SegmentOutcome;
+using platform::SegmentPlan;
 
 constexpr char kObjdump[] = "/usr/bin/powerpc-linux-gnu-objdump";
 
@@ -47,10 +47,10 @@ std::string OneObjdump(const std::string& path) {
   return text;
 }
 
-PartsOutcome InParts(const std::string& path, int parts, std::string& listing) {
-  const int out = memfd_create("parts", MFD_CLOEXEC);
+SegmentOutcome InSegments(const std::string& path, int segments, std::string& listing) {
+  const int out = memfd_create("segments", MFD_CLOEXEC);
   int error = 0;
-  const PartsOutcome outcome = platform::DisassembleInParts(path, out, PartsPlan{parts, 0}, error);
+  const SegmentOutcome outcome = platform::DisassembleInSegments(path, out, SegmentPlan{segments, 0}, error);
   listing = Contents(out);
   close(out);
   return outcome;
@@ -82,24 +82,24 @@ std::vector<std::string> ReachableElfs() {
   return files;
 }
 
-class PartsOfEveryElf : public ::testing::TestWithParam<std::string> {
+class SegmentsOfEveryElf : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     if (access(kObjdump, X_OK) != 0) GTEST_SKIP() << "needs " << kObjdump;
   }
 };
 
-TEST_P(PartsOfEveryElf, JoinToOneObjdumpsListing) {
+TEST_P(SegmentsOfEveryElf, JoinToOneObjdumpsListing) {
   const std::string& path = GetParam();
   ASSERT_TRUE(fs::exists(path)) << path;
   const std::string one = OneObjdump(path);
   ASSERT_FALSE(one.empty());
-  for (int parts : {2, 7, 16}) {
-    SCOPED_TRACE(std::to_string(parts) + " parts");
+  for (int segments : {2, 7, 16}) {
+    SCOPED_TRACE(std::to_string(segments) + " segments");
     std::string listing;
-    const PartsOutcome outcome = InParts(path, parts, listing);
-    ASSERT_NE(outcome, PartsOutcome::WriteFailed);
-    if (outcome == PartsOutcome::NotSplit) {
+    const SegmentOutcome outcome = InSegments(path, segments, listing);
+    ASSERT_NE(outcome, SegmentOutcome::WriteFailed);
+    if (outcome == SegmentOutcome::NotSplit) {
       EXPECT_EQ(listing, "");  // nothing written: one objdump makes it
       continue;
     }
@@ -117,22 +117,22 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Reachable, PartsOfEveryElf, ::testing::ValuesIn(ReachableElfs()), TestName);
+INSTANTIATE_TEST_SUITE_P(Reachable, SegmentsOfEveryElf, ::testing::ValuesIn(ReachableElfs()), TestName);
 
 constexpr char kLibc[] = "/usr/powerpc-linux-gnu/lib/libc.so.6";
 
-TEST(ObjdumpParts, TheCLibraryIsSplitAndFilesNotCertainToSplitAreNot) {
+TEST(ObjdumpSegments, TheCLibraryIsSplitAndFilesNotCertainToSplitAreNot) {
   if (access(kObjdump, X_OK) != 0 || access(kLibc, R_OK) != 0) GTEST_SKIP() << "needs " << kObjdump << " and " << kLibc;
   std::string listing;
-  EXPECT_EQ(InParts(kLibc, 8, listing), PartsOutcome::Written);
+  EXPECT_EQ(InSegments(kLibc, 8, listing), SegmentOutcome::Written);
   struct Case {
     const char* what;
     std::string path;
-    PartsPlan plan;
+    SegmentPlan plan;
   } cases[] = {
-      {"one part", kLibc, {1, 0}},
+      {"one segment", kLibc, {1, 0}},
       {"less code than splitting pays for", kLibc, {8, 1u << 30}},
-      {"a small program by default", TEST_DIR "/analysis/fixtures/calls", platform::DefaultPartsPlan()},
+      {"a small program by default", TEST_DIR "/analysis/fixtures/calls", platform::DefaultSegmentPlan()},
       {"not an ELF file", TEST_DIR "/analysis/fixtures/calls.c", {8, 0}},
       {"a path objdump could take for an option", "-d", {8, 0}},
       {"another machine's executable", "/bin/true", {8, 0}},
@@ -143,20 +143,20 @@ TEST(ObjdumpParts, TheCLibraryIsSplitAndFilesNotCertainToSplitAreNot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int out = memfd_create("parts", MFD_CLOEXEC);
+    const int out = memfd_create("segments", MFD_CLOEXEC);
     int error = 0;
-    EXPECT_EQ(platform::DisassembleInParts(c.path, out, c.plan, error), PartsOutcome::NotSplit);
+    EXPECT_EQ(platform::DisassembleInSegments(c.path, out, c.plan, error), SegmentOutcome::NotSplit);
     EXPECT_EQ(Contents(out), "");
     close(out);
   }
 }
 
 // A stand-in objdump on PATH that runs the real one but, as FAULT says, claims
-// another version, fails a part, prints a message in a part, or changes the
-// section header of a part.
-TEST(ObjdumpParts, WhenAnyPartIsNotAsExpectedNothingIsWritten) {
+// another version, fails a segment, prints a message in a segment, or changes the
+// section header of a segment.
+TEST(ObjdumpSegments, WhenAnySegmentIsNotAsExpectedNothingIsWritten) {
   if (access(kObjdump, X_OK) != 0 || access(kLibc, R_OK) != 0) GTEST_SKIP() << "needs " << kObjdump << " and " << kLibc;
-  Scratch scratch("tamberlisk-parts");
+  Scratch scratch("tamberlisk-segments");
   ASSERT_FALSE(scratch.dir.empty());
   const std::string standIn = scratch.dir + "/powerpc-linux-gnu-objdump";
   std::ofstream(standIn) << "#!/bin/sh\n"
@@ -174,13 +174,13 @@ TEST(ObjdumpParts, WhenAnyPartIsNotAsExpectedNothingIsWritten) {
     SCOPED_TRACE(fault);
     scratch.SetEnv("FAULT", fault);
     std::string listing;
-    EXPECT_EQ(InParts(kLibc, 4, listing), PartsOutcome::NotSplit);
+    EXPECT_EQ(InSegments(kLibc, 4, listing), SegmentOutcome::NotSplit);
     EXPECT_EQ(listing, "");
   }
   // The stand-in itself, without a fault, splits as the real one does.
   scratch.SetEnv("FAULT", "none");
   std::string listing;
-  EXPECT_EQ(InParts(kLibc, 4, listing), PartsOutcome::Written);
+  EXPECT_EQ(InSegments(kLibc, 4, listing), SegmentOutcome::Written);
 }
 
 }  // namespace

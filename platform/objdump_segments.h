@@ -1,4 +1,4 @@
-// objdump -d on several cores: the listing made in parts over address ranges
+// objdump -d on several cores: the listing made in segments over address ranges
 // cut at function symbols, by concurrent objdump processes, and joined in order
 // into exactly the bytes one objdump would write.
 #pragma once
@@ -8,27 +8,27 @@
 
 namespace platform {
 
-struct PartsPlan {
-  int parts = 1;                // at most this many objdump processes
+struct SegmentPlan {
+  int segments = 1;                // at most this many objdump processes
   uint64_t minCodeBytes = 0;    // smaller executables are left to one objdump
 };
 
-// Parts for this machine: WorkerThreads() (TAMBERLISK_THREADS, else the online
+// Segments for this machine: WorkerThreads() (TAMBERLISK_THREADS, else the online
 // CPUs, at most 16); executables with less code than splitting pays for are left
 // whole.
-PartsPlan DefaultPartsPlan();
+SegmentPlan DefaultSegmentPlan();
 
-enum class PartsOutcome {
+enum class SegmentOutcome {
   Written,      // the whole listing is in the file
   NotSplit,     // nothing written: one objdump must make the listing
   WriteFailed,  // the listing could not be written whole (errno in writeError)
 };
 
-// Makes the listing of `objdump -d path` in parts and writes it to `outFd`.
+// Makes the listing of `objdump -d path` in segments and writes it to `outFd`.
 // Whenever the split is not certain to give one objdump's bytes (no 32-bit
 // PowerPC executable, no symbols, fewer than two cut points, less code than
-// plan.minCodeBytes, an objdump version or header layout not known, any part
+// plan.minCodeBytes, an objdump version or header layout not known, any segment
 // failing or printing a message) it writes nothing and returns NotSplit.
-PartsOutcome DisassembleInParts(const std::string& path, int outFd, const PartsPlan& plan, int& writeError);
+SegmentOutcome DisassembleInSegments(const std::string& path, int outFd, const SegmentPlan& plan, int& writeError);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
-// The listing in parts: objdump processes over address ranges, their output in
+// The listing in segments: objdump processes over address ranges, their output in
 // memory files, checked against the layout one run prints, then joined.
-#include "platform/objdump_parts.h"
+#include "platform/objdump_segments.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -21,10 +21,10 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxParts = kMostWorkerThreads;
+constexpr int kMaxSegments = kMostWorkerThreads;
 // Below this much code one objdump is about as fast as several.
 constexpr uint64_t kMinCodeBytes = 128 * 1024;
-// What of each part is read back to check its headers: the file and section
+// What of each segment is read back to check its headers: the file and section
 // header lines and the first label, with room for long paths and names.
 constexpr std::size_t kHeadBytes = 64 * 1024;
 
@@ -58,8 +58,8 @@ struct Process {
 };
 
 bool Start(Process& p, const std::vector<std::string>& words) {
-  p.out = memfd_create("objdump-part", MFD_CLOEXEC);
-  p.err = memfd_create("objdump-part-messages", MFD_CLOEXEC);
+  p.out = memfd_create("objdump-segment", MFD_CLOEXEC);
+  p.err = memfd_create("objdump-segment-messages", MFD_CLOEXEC);
   if (p.out < 0 || p.err < 0) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -93,12 +93,12 @@ std::string Hex(uint64_t value, int width) {
   return text;
 }
 
-// The cut points for `parts` parts of about equal code.
-std::vector<CutPoint> ChooseCuts(const CutPoints& all, int parts) {
+// The cut points for `segments` segments of about equal code.
+std::vector<CutPoint> ChooseCuts(const CutPoints& all, int segments) {
   std::vector<CutPoint> cuts;
   std::size_t next = 0;
-  for (int i = 1; i < parts; ++i) {
-    const uint64_t target = all.codeBytes * static_cast<uint64_t>(i) / static_cast<uint64_t>(parts);
+  for (int i = 1; i < segments; ++i) {
+    const uint64_t target = all.codeBytes * static_cast<uint64_t>(i) / static_cast<uint64_t>(segments);
     while (next < all.points.size() && all.points[next].codeBefore < target) ++next;
     if (next == all.points.size()) break;
     cuts.push_back(all.points[next++]);
@@ -106,8 +106,8 @@ std::vector<CutPoint> ChooseCuts(const CutPoints& all, int parts) {
   return cuts;
 }
 
-// The lines every part begins with: the file's name and format, two empty lines.
-// Empty when the first part does not begin with the layout this join knows.
+// The lines every segment begins with: the file's name and format, two empty lines.
+// Empty when the first segment does not begin with the layout this join knows.
 std::string FileHeader(std::string_view first, const std::string& path) {
   const std::string start = "\n" + path + ":     file format ";
   if (first.rfind(start, 0) != 0) return {};
@@ -121,9 +121,9 @@ std::string FileHeader(std::string_view first, const std::string& path) {
 
 std::string SectionLine(const std::string& section) { return "Disassembly of section " + section + ":\n"; }
 
-// Where part `text`, which starts at `cut`, continues the listing: after its
+// Where segment `text`, which starts at `cut`, continues the listing: after its
 // file header and the header of the section the cut lies in, at the cut
-// symbol's label. npos when the part does not look exactly like that.
+// symbol's label. npos when the segment does not look exactly like that.
 std::size_t ContinuationOf(std::string_view text, const std::string& header, const CutPoint& cut) {
   const std::string head = header + SectionLine(cut.section);
   if (text.rfind(head, 0) != 0) return std::string_view::npos;
@@ -137,51 +137,51 @@ std::size_t ContinuationOf(std::string_view text, const std::string& header, con
 
 }  // namespace
 
-PartsPlan DefaultPartsPlan() {
-  PartsPlan plan;
-  plan.parts = WorkerThreads();
+SegmentPlan DefaultSegmentPlan() {
+  SegmentPlan plan;
+  plan.segments = WorkerThreads();
   plan.minCodeBytes = kMinCodeBytes;
   return plan;
 }
 
-PartsOutcome DisassembleInParts(const std::string& path, int outFd, const PartsPlan& plan, int& writeError) {
+SegmentOutcome DisassembleInSegments(const std::string& path, int outFd, const SegmentPlan& plan, int& writeError) {
   // A path objdump could take for an option is left to the plain run.
-  if (plan.parts < 2 || path.empty() || path[0] == '-') return PartsOutcome::NotSplit;
+  if (plan.segments < 2 || path.empty() || path[0] == '-') return SegmentOutcome::NotSplit;
   CutPoints all;
   std::string why;
   if (!FindCutPoints(path, all, why) || all.points.size() < 2 || all.codeBytes < plan.minCodeBytes)
-    return PartsOutcome::NotSplit;
-  const std::vector<CutPoint> cuts = ChooseCuts(all, std::min(plan.parts, kMaxParts));
-  if (cuts.empty()) return PartsOutcome::NotSplit;
+    return SegmentOutcome::NotSplit;
+  const std::vector<CutPoint> cuts = ChooseCuts(all, std::min(plan.segments, kMaxSegments));
+  if (cuts.empty()) return SegmentOutcome::NotSplit;
 
   Process version;
-  std::vector<Process> parts(cuts.size() + 1);
+  std::vector<Process> segments(cuts.size() + 1);
   bool started = Start(version, {"objdump", "--version"});
-  for (std::size_t i = 0; started && i < parts.size(); ++i) {
+  for (std::size_t i = 0; started && i < segments.size(); ++i) {
     std::vector<std::string> words = {"objdump", "-d"};
     if (i > 0) words.push_back("--start-address=0x" + Hex(cuts[i - 1].address, 1));
     if (i < cuts.size()) words.push_back("--stop-address=0x" + Hex(cuts[i].address, 1));
     words.push_back(path);
-    started = Start(parts[i], words);
+    started = Start(segments[i], words);
   }
   // Every process started is waited for, whatever happened to the others.
   bool ok = Finish(version) && started;
-  for (Process& p : parts) ok = Finish(p) && ok;
-  if (!ok || !IsKnownVersion(version.text)) return PartsOutcome::NotSplit;
+  for (Process& p : segments) ok = Finish(p) && ok;
+  if (!ok || !IsKnownVersion(version.text)) return SegmentOutcome::NotSplit;
 
-  const std::string header = FileHeader(parts[0].text, path);
-  if (header.empty() || parts[0].text.substr(header.size()).rfind(SectionLine(all.firstSection), 0) != 0)
-    return PartsOutcome::NotSplit;
-  std::vector<std::size_t> from(parts.size(), 0);
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    from[i] = ContinuationOf(parts[i].text, header, cuts[i - 1]);
-    if (from[i] == std::string_view::npos) return PartsOutcome::NotSplit;
+  const std::string header = FileHeader(segments[0].text, path);
+  if (header.empty() || segments[0].text.substr(header.size()).rfind(SectionLine(all.firstSection), 0) != 0)
+    return SegmentOutcome::NotSplit;
+  std::vector<std::size_t> from(segments.size(), 0);
+  for (std::size_t i = 1; i < segments.size(); ++i) {
+    from[i] = ContinuationOf(segments[i].text, header, cuts[i - 1]);
+    if (from[i] == std::string_view::npos) return SegmentOutcome::NotSplit;
   }
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (!CopyFileOutput(parts[i].out, static_cast<long long>(from[i]), parts[i].size - from[i], outFd, writeError))
-      return PartsOutcome::WriteFailed;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (!CopyFileOutput(segments[i].out, static_cast<long long>(from[i]), segments[i].size - from[i], outFd, writeError))
+      return SegmentOutcome::WriteFailed;
   }
-  return PartsOutcome::Written;
+  return SegmentOutcome::Written;
 }
 
 }  // namespace platform
