@@ -4,12 +4,10 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "analysis/call_resolution.h"
 #include "analysis/funcs.h"
 #include "analysis/input_file.h"
-#include "analysis/out_of_memory.h"
 #include "analysis/readers.h"
 #include "analysis/report.h"
 #include "analysis/work_pool.h"

@@ -253,7 +253,8 @@ void MergeRun(CallRun run, RunTargets& targets) {
     if (c.isBranch) {
       c.nbCalls += 1;
     } else {
-      P.calls[targets.FirstEntry(c.target->num, i)].nbCalls += 1;
+      // The target's number from its place, without reading its record.
+      P.calls[targets.FirstEntry(static_cast<int32_t>(c.target - P.funcs), i)].nbCalls += 1;
     }
   }
 }

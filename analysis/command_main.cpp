@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// Flushes and closes standard output and returns `status`, or 1 (after the
+// message) when a write to it failed and status was 0.
 int FinishStandardOutput(const char* name, int status) {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
@@ -24,6 +28,8 @@ int FinishStandardOutput(const char* name, int status) {
   }
   return status == 0 ? 1 : status;
 }
+
+}  // namespace
 
 int RunCommandMain(const char* name, int (*body)(int, char**), int argc, char** argv) {
   int status;

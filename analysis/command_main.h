@@ -11,7 +11,3 @@
 //   (with ": REASON" when the last flush or the close says why) and a status of
 //   0 becomes 1.
 int RunCommandMain(const char* name, int (*body)(int, char**), int argc, char** argv);
-
-// The second guarantee alone: flushes and closes standard output and returns
-// `status`, or 1 (after the message) when a write to it failed and status was 0.
-int FinishStandardOutput(const char* name, int status);

@@ -46,10 +46,9 @@ std::vector<int32_t> FunctionsNamed(const char* name) {
   return found;
 }
 
-std::vector<uint8_t> FunctionsWithin(const std::vector<int32_t>& roots, int64_t depth) {
+std::vector<uint8_t> FunctionsWithin(const CallEdges& edges, const std::vector<int32_t>& roots, int64_t depth) {
   const size_t n = P.numFuncs > 0 ? P.numFuncs : 0;
   if (roots.empty()) return std::vector<uint8_t>(n, 1);
-  const CallEdges edges = CollectCallEdges();
   // Breadth first from the roots, one call step per level.
   std::vector<uint8_t> shown(n, 0);
   std::vector<int32_t> level;
@@ -85,10 +84,15 @@ bool WriteDotGraph(FILE* out, const CallChains& chains, const std::vector<uint8_
     if (chains.flags[i] & kIndirect) std::fputs(", shape=box, style=dashed", out);
     std::fputs("];\n", out);
   }
-  for (int32_t i = 0; i < P.numCalls; ++i) {
-    const CallEntry& c = P.calls[i];
-    if (!IsCallEdge(c) || !shown[c.caller->num] || !shown[c.target->num]) continue;
-    std::fprintf(out, "  f%" PRId32 " -> f%" PRId32 " [label=\"%" PRId32 "\"];\n", c.caller->num, c.target->num, c.nbCalls);
+  // The edges by caller are in call table order, since a caller's entries stand
+  // together and callers in table order.
+  const CallEdges& edges = chains.edges;
+  for (int32_t f = 0; f < P.numFuncs; ++f) {
+    if (!shown[f]) continue;
+    for (int32_t e = edges.start[f]; e < edges.start[f + 1]; ++e) {
+      if (!shown[edges.target[e]]) continue;
+      std::fprintf(out, "  f%" PRId32 " -> f%" PRId32 " [label=\"%" PRId32 "\"];\n", f, edges.target[e], edges.count[e]);
+    }
   }
   std::fputs("}\n", out);
   return std::fflush(out) == 0 && !std::ferror(out);

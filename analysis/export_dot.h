@@ -12,8 +12,8 @@ std::vector<int32_t> FunctionsNamed(const char* name);
 
 // Which functions the graph shows: with no roots, all of them; otherwise those
 // within `depth` call steps (callee direction) of a root, any number of steps
-// when depth is negative.
-std::vector<uint8_t> FunctionsWithin(const std::vector<int32_t>& roots, int64_t depth);
+// when depth is negative, following `edges` (the chains' own, CollectCallEdges).
+std::vector<uint8_t> FunctionsWithin(const CallEdges& edges, const std::vector<int32_t>& roots, int64_t depth);
 
 // Writes `digraph calls { ... }`: a node f<num> per shown function, labelled with
 // its name, stack and chain stack (recursive functions red, functions with an

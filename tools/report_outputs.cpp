@@ -233,7 +233,7 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
             return 2;
           }
         }
-        written = WriteDotGraph(stdout, plan.chains, FunctionsWithin(roots, options.depth));
+        written = WriteDotGraph(stdout, plan.chains, FunctionsWithin(plan.chains.edges, roots, options.depth));
         break;
       }
     }
