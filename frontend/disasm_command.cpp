@@ -2,7 +2,6 @@
 // and the report command.
 #include "frontend/disasm_command.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "analysis/funcs.h"
+#include "analysis/input_file.h"
 #include "platform/dos.h"
 #include "platform/file_lock.h"
 #include "platform/volume.h"
@@ -36,18 +36,11 @@ enum class FileStart {
 FileStart ReadFileStart(const char* path) {
   std::string hostPath, error;
   if (!platform::ResolveVolumePath(path, hostPath, error)) return FileStart::Unread;
-  const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return FileStart::Unread;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return FileStart::Unread;
-  }
+  FILE* file = nullptr;
+  if (OpenRegularFile(hostPath.c_str(), file) != InputOpen::Opened) return FileStart::Unread;
   unsigned char head[kElfHeaderSize];
-  std::size_t got = 0;
-  ssize_t n;
-  while (got < kElfHeaderSize && (n = read(fd, head + got, kElfHeaderSize - got)) > 0) got += static_cast<std::size_t>(n);
-  close(fd);
+  const std::size_t got = std::fread(head, 1, kElfHeaderSize, file);
+  std::fclose(file);
   if (got < 4 || std::memcmp(head, "\x7f" "ELF", 4) != 0) return FileStart::Other;
   if (got < kElfHeaderSize || head[4] != kElfClass32) return FileStart::Elf;
   // e_machine, 16 bits at offset 18 in the file's byte order.
@@ -55,14 +48,14 @@ FileStart ReadFileStart(const char* path) {
   return machine == kMachinePowerPc ? FileStart::PowerPcElf : FileStart::Elf;
 }
 
-// Takes the listing's lock, saying so when another run has it; 0 after a line
-// saying why when it cannot be taken.
 // True when the two descriptors write to one file (one terminal, say).
 bool SameOutput(int a, int b) {
   struct stat x {}, y {};
   return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
+// Takes the listing's lock, saying so when another run has it; 0 after a line
+// saying why when it cannot be taken.
 int32_t LockListing() {
   std::string error;
   platform::LockOutcome outcome = platform::TakeFileLock(kListingLockPath, false, listingLock, error);

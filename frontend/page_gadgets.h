@@ -5,8 +5,6 @@
 #include <cstdint>
 
 // Numbers 1 to 6: the paging buttons, ">|" (1) to "|<" (6).
-constexpr int32_t kFirstPagingId = 1;
-constexpr int32_t kLastPagingId = 6;
 constexpr int32_t kLastPageId = 1;     // ">|"
 constexpr int32_t kPageForwardId = 2;  // ">>"
 constexpr int32_t kPageBackId = 5;     // "<<"

@@ -35,11 +35,17 @@ LONG Fail(CommandFailure failure, const std::string& message, int error = 0) {
   return -1;
 }
 
+// Records that a file on a volume could not be opened or resolved: a refused
+// volume is told as such, anything else as a command that cannot start.
+LONG FailToOpen(const std::string& error) {
+  return Fail(platform::IsVolumeRefusal(error) ? CommandFailure::VolumeRefused : CommandFailure::CannotStart, error);
+}
+
 // Opens a redirection file; -1 (the failure recorded) when it cannot be opened.
 int OpenRedirection(const std::string& name, int flags, std::string& hostPath) {
   std::string error;
   const int fd = platform::OpenVolumeFile(name.c_str(), flags, hostPath, error);
-  if (fd < 0) Fail(platform::IsVolumeRefusal(error) ? CommandFailure::VolumeRefused : CommandFailure::CannotStart, error);
+  if (fd < 0) FailToOpen(error);
   return fd;
 }
 
@@ -51,7 +57,7 @@ bool ResolveOperands(std::vector<std::string>& words) {
     if (words[i].empty() || words[i][0] == '-') continue;
     std::string hostPath, error;
     if (!platform::ResolveVolumePath(words[i].c_str(), hostPath, error)) {
-      Fail(platform::IsVolumeRefusal(error) ? CommandFailure::VolumeRefused : CommandFailure::CannotStart, error);
+      FailToOpen(error);
       return false;
     }
     words[i] = hostPath;
@@ -144,7 +150,12 @@ LONG Run(platform::CommandLine& line) {
     }
   }
   const int status = platform::WaitCommand(pid);
+  const int waitError = errno;
   if (!written) return OutputLost(line.output, outPath, line.append, error);
+  if (status < 0) {
+    return Fail(CommandFailure::CannotStart, std::string("cannot wait for the command: ") + std::strerror(waitError),
+                waitError);
+  }
   return status;
 }
 

@@ -37,17 +37,11 @@ class X11Window : public Fl_Window {
       case FL_RELEASE:
         // Only the select (left) button is reported; the others bring up nothing.
         if (Fl::event_button() != FL_LEFT_MOUSE) return 1;
-        e.type = event == FL_PUSH ? DisplayEvent::Type::MouseDown : DisplayEvent::Type::MouseUp;
-        e.x = UnscaledCoordinate(Fl::event_x(), display_.Scale());
-        e.y = UnscaledCoordinate(Fl::event_y(), display_.Scale());
-        display_.Queue(e);
+        QueueMouse(event == FL_PUSH ? DisplayEvent::Type::MouseDown : DisplayEvent::Type::MouseUp);
         return 1;
       case FL_MOVE:
       case FL_DRAG:
-        e.type = DisplayEvent::Type::MouseMove;
-        e.x = UnscaledCoordinate(Fl::event_x(), display_.Scale());
-        e.y = UnscaledCoordinate(Fl::event_y(), display_.Scale());
-        display_.Queue(e);
+        QueueMouse(DisplayEvent::Type::MouseMove);
         return 1;
       case FL_MOUSEWHEEL:
         // Up and down only; FLTK counts a notch toward the user as positive.
@@ -114,9 +108,13 @@ class X11Window : public Fl_Window {
   // did not deliver; that is a key, not a close.
   static void OnClose(Fl_Widget*, void* self) {
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    DisplayEvent e;
-    e.type = DisplayEvent::Type::CloseWindow;
-    static_cast<X11Window*>(self)->display_.Queue(e);
+    static_cast<X11Window*>(self)->display_.Queue(CloseWindowEvent());
+  }
+
+  // A mouse event at the pointer, in the model's pixels.
+  void QueueMouse(DisplayEvent::Type type) {
+    display_.Queue(MouseEvent(type, UnscaledCoordinate(Fl::event_x(), display_.Scale()),
+                              UnscaledCoordinate(Fl::event_y(), display_.Scale())));
   }
 
   X11Display& display_;
@@ -360,11 +358,7 @@ bool X11Display::RequestFile(const std::string& title, bool patterns, std::strin
     closeRequested = X11StopWatchingCloseRequests();
     if (result == 0 && chooser.filename() != nullptr) chosen = chooser.filename();
   }
-  if (closeRequested) {
-    DisplayEvent e;
-    e.type = DisplayEvent::Type::CloseWindow;
-    Queue(e);
-  }
+  if (closeRequested) Queue(CloseWindowEvent());
   ShowPointer(busy_);
   // The dialog may have covered the window: show it whole again.
   if (window_) window_->redraw();
