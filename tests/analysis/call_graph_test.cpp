@@ -2,8 +2,6 @@
 // chain stacks through paths and cycles, and the recursion and indirect marks.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
 #include "tests/analysis/capture_stdout.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -171,14 +170,12 @@ TEST(CallChains, DeepChainNeedsNoRecursion) {
 TEST(CallChains, SameMarksWhenTheListingIsReadInManyRanges) {
   // Small ranges put many lines before a range's first function line, where the
   // function's name is judged only after the reading.
-  std::ifstream in(std::string(TAMBERLISK_TEST_DIR) + "/fixtures/chains.asm", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  ASSERT_FALSE(text.str().empty());
-  const CallChains whole = ChainsOf(text.str());
+  const std::string text = ReadFile(std::string(TAMBERLISK_TEST_DIR) + "/fixtures/chains.asm");
+  ASSERT_FALSE(text.empty());
+  const CallChains whole = ChainsOf(text);
   for (size_t rangeBytes : {64, 200, 1000}) {
     AnalysisSplit split(4, rangeBytes);
-    const CallChains ranged = ChainsOf(text.str());
+    const CallChains ranged = ChainsOf(text);
     EXPECT_EQ(ranged.flags, whole.flags) << rangeBytes;
     EXPECT_EQ(ranged.chainStack, whole.chainStack) << rangeBytes;
   }

@@ -20,15 +20,9 @@
 #include "analysis/readers.h"
 #include "tests/analysis/capture_stdout.h"
 #include "tests/analysis/run_program.h"
+#include "tests/support/read_file.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> Words(const std::string& arguments) {
   std::vector<std::string> words;

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "scratch.h"
+
 namespace {
 
 TEST(WorkerThreads, TakesANumberFromOneTo64AndOtherwiseTheOnlineCpusUpTo16) {
-  const char* saved = std::getenv("TAMBERLISK_THREADS");
-  const std::string kept = saved != nullptr ? saved : "";
+  Scratch scratch("tamberlisk-threads");
+  scratch.KeepEnv("TAMBERLISK_THREADS");
   const int byDefault = static_cast<int>(std::clamp(sysconf(_SC_NPROCESSORS_ONLN), 1L, 16L));
   const struct {
     const char* value;  // nullptr: not set
@@ -31,11 +33,6 @@ TEST(WorkerThreads, TakesANumberFromOneTo64AndOtherwiseTheOnlineCpusUpTo16) {
       unsetenv("TAMBERLISK_THREADS");
     }
     EXPECT_EQ(platform::WorkerThreads(), c.threads);
-  }
-  if (saved != nullptr) {
-    setenv("TAMBERLISK_THREADS", kept.c_str(), 1);
-  } else {
-    unsetenv("TAMBERLISK_THREADS");
   }
 }
 

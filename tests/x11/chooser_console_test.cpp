@@ -7,9 +7,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/read_file.h"
 
 namespace platform {
 namespace {
@@ -43,17 +43,13 @@ TEST(ChooserConsole, PassesOnOtherLinesWhenTheDialogCloses) {
     std::fputs("x: Attempting to store changes into 'recently-used.xbel', but failed\n", stderr);
     std::fputs("last, without a line end", stderr);
     // Nothing reaches the real standard error while the dialog is up.
-    std::ifstream during(path);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(during), {}), "");
+    EXPECT_EQ(ReadFile(path), "");
   }
   std::fflush(stderr);
   dup2(saved, STDERR_FILENO);
   close(saved);
   close(file);
-  std::ifstream after(path);
-  std::stringstream text;
-  text << after.rdbuf();
-  EXPECT_EQ(text.str(), "first\nlast, without a line end");
+  EXPECT_EQ(ReadFile(path), "first\nlast, without a line end");
   std::remove(path);
 }
 

@@ -273,7 +273,7 @@ grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the run ended before the an
 # The same with the desktop's GTK dialog, where GTK is installed: a file chosen
 # by typing, then a close request while the dialog is up, which the dialog
 # would drop; neither run prints the dialog's own notes on the console.
-libraries=$(ldconfig -p)
+libraries=$(/sbin/ldconfig -p)
 if ! grep -q 'libgtk-\(3\|x11-2\.0\)\.so' <<<"$libraries"; then
   echo "no GTK installed: the GTK dialog's runs are skipped"
 else
