@@ -15,6 +15,7 @@
 #include "analysis/line_reader.h"
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
+#include "analysis/symbol_names.h"
 #include "analysis/text_field.h"
 #include "analysis/work_pool.h"
 
@@ -140,6 +141,9 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
         if (*c == ':') *c = ' ';
       }
       if (current != nullptr && nextCall < fill.endCall) {
+        if (longNames != nullptr && std::strlen(target) == sizeof target - 1) {
+          NoteLongTargetName(static_cast<int32_t>(nextCall), text.data(), line.data(), text.data() + text.size());
+        }
         PutCall(static_cast<int32_t>(nextCall++), offset, target, current);
       }
     }
@@ -149,6 +153,9 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
       size_t n = std::strlen(symbol);
       char name[256];
       CopyBounded(name, sizeof name, symbol + 1, n >= 3 ? n - 3 : 0);
+      if (longNames != nullptr && n >= 3 && n - 3 >= sizeof name - 1) {
+        NoteLongFuncName(static_cast<int32_t>(nextFunc), l.tokens[1].start + 1, text.data() + text.size());
+      }
       current = PutFunc(static_cast<int32_t>(nextFunc++), offset, name);
       leading = false;
     } else if (l.count >= 7 && current != nullptr) {
