@@ -8,12 +8,18 @@
 
 namespace {
 
+// A text field, quoted only where RFC 4180 needs it. A text that begins with
+// '=', '+', '-', '@', tab or CR gets a leading "'", so that a spreadsheet shows it
+// as text and never evaluates it as a formula.
 void WriteCsvField(FILE* out, const char* text) {
+  const bool formulaLike = text[0] != '\0' && std::strchr("=+-@\t\r", text[0]) != nullptr;
   if (std::strpbrk(text, ",\"\r\n") == nullptr) {
+    if (formulaLike) std::fputc('\'', out);
     std::fputs(text, out);
     return;
   }
   std::fputc('"', out);
+  if (formulaLike) std::fputc('\'', out);
   for (const char* c = text; *c != '\0'; ++c) {
     if (*c == '"') std::fputc('"', out);
     std::fputc(*c, out);

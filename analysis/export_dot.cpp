@@ -10,8 +10,9 @@
 namespace {
 
 // A name inside a quoted DOT string: '"' and '\' escaped, '&' as an entity (so
-// that no name is read as one), control bytes and bytes outside valid UTF-8 as
-// numeric character entities.
+// that no name is read as one), bytes outside valid UTF-8 as numeric character
+// entities. Control bytes are written visibly, as "\\x01" (Graphviz shows
+// "\x01"): as entities they would reach an SVG as characters XML forbids.
 void WriteDotName(FILE* out, const char* name) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(name);
   while (*s != '\0') {
@@ -24,7 +25,7 @@ void WriteDotName(FILE* out, const char* name) {
       std::fputs("&amp;", out);
       ++s;
     } else if (c < 0x20 || c == 0x7F) {
-      std::fprintf(out, "&#%u;", c);
+      std::fprintf(out, "\\\\x%02x", c);
       ++s;
     } else if (size_t n = Utf8SequenceLength(s)) {
       std::fwrite(s, 1, n, out);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -224,7 +225,39 @@ TEST(CsvOutput, QuotesOnlyWhatRfc4180Needs) {
   std::remove(listing.c_str());
 }
 
-// dot reads every graph the command writes, without a warning.
+// A name a spreadsheet would take for a formula is written with a leading "'",
+// inside the quotes when the name needs them; other names stay as they are.
+TEST(CsvOutput, NamesThatLookLikeFormulasBecomeText) {
+  const struct {
+    const char* name;
+    const char* field;
+  } cases[] = {
+      {"=HYPERLINK(x)", "'=HYPERLINK(x)"}, {"@SUM(a)", "'@SUM(a)"}, {"+1+1", "'+1+1"},
+      {"-1+1", "'-1+1"},                   {"=a,b", "\"'=a,b\""},   {"a=b-c", "a=b-c"},
+  };
+  std::string text;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    char lines[256];
+    std::snprintf(lines, sizeof lines, "%08zx <%s>:\n%8zx:\t4e 80 00 20 \tblr\n", 0x100000 + 16 * i, cases[i].name,
+                  0x100000 + 16 * i);
+    text += lines;
+  }
+  const std::string listing = WriteScratch("formula_names_csv.asm", text);
+  const ReportRun run = Report("--csv " + listing);
+  ASSERT_EQ(run.status, 0);
+  std::istringstream rows(run.out);
+  std::string line;
+  std::getline(rows, line);  // the header
+  for (const auto& c : cases) {
+    ASSERT_TRUE(std::getline(rows, line));
+    const size_t comma = line.find(',');
+    EXPECT_EQ(line.substr(comma + 1, std::strlen(c.field) + 1), std::string(c.field) + ",") << c.name;
+  }
+  std::remove(listing.c_str());
+}
+
+// dot reads every graph the command writes, without a warning, and makes an SVG
+// that is well-formed XML (control bytes in names included).
 TEST(DotOutput, GraphvizReadsEveryGraph) {
   const std::string oddListing = WriteScratch("odd_names_dot.asm", kOddNames);
   for (const std::string& arguments :
@@ -241,6 +274,13 @@ TEST(DotOutput, GraphvizReadsEveryGraph) {
     EXPECT_EQ(RunProgram({"dot", "-Tsvg", graph}, dot, svg), 0) << arguments;
     EXPECT_EQ(ReadFile(errors), "") << arguments;
     EXPECT_NE(svg.find("<svg"), std::string::npos) << arguments;
+    const std::string svgPath = WriteScratch("graph.svg", svg);
+    std::string parsed;
+    EXPECT_EQ(RunProgram({"python3", "-c", "import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])", svgPath},
+                         ProgramRun{}, parsed),
+              0)
+        << arguments;
+    std::remove(svgPath.c_str());
     std::remove(graph.c_str());
     std::remove(errors.c_str());
   }
