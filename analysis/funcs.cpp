@@ -116,6 +116,16 @@ CallEntry* AddCall(const char* offsetText, const char* targetName, FuncEntry* ca
 void EndFuncs(const char* offsetText) {
   FuncEntry* end = &P.funcs[P.numFuncs];
   end->offset = static_cast<int32_t>(static_cast<uint32_t>(hex2dec(offsetText)) + 4u);
+  // The end is the last line's address plus 4. A listing that ends in zero fill
+  // ("...", objdump's line for a run of zero bytes) has no address there: when the
+  // end it gives lies before the last function (a function of nothing but zero
+  // fill), that function ends where it begins (size 0), never before.
+  if (P.numFuncs > 0 && std::strncmp(offsetText, "...", 3) == 0) {
+    const FuncEntry& last = P.funcs[P.numFuncs - 1];
+    if (static_cast<int32_t>(static_cast<uint32_t>(end->offset) - static_cast<uint32_t>(last.offset)) < 0) {
+      end->offset = last.offset;
+    }
+  }
   CopyBounded(end->offsetText, offsetText);
   std::strcpy(end->name, "code end");
   std::printf("Readed: %ld Functions, %ld Calls\n", static_cast<long>(P.numFuncs),

@@ -94,6 +94,22 @@ TEST(AnalysisRun, SizesResolutionAndMerging) {
   ResetAnalysis();
 }
 
+// A last function of only zero fill, after a gap (objdump prints "..." and no
+// address for it), ends where it begins; a zero-fill function before another keeps
+// its size up to the next one.
+TEST(AnalysisRun, ALastFunctionOfZeroFillIsNeverNegative) {
+  const std::string text = Func("100200", "code") + Op("100204", "r0,8(r1)") + Func("100300", "fill") +
+                           "\t...\n" + Func("100400", "tail") + "\t...\n";
+  ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump), 1);
+  ASSERT_EQ(P.numFuncs, 3);
+  EXPECT_EQ(P.funcs[0].size, 0x100);
+  EXPECT_EQ(P.funcs[1].size, 0x100);
+  EXPECT_EQ(P.funcs[2].size, 0);
+  EXPECT_EQ(P.minSize, 0);
+  EXPECT_EQ(P.totalSize, 0x200);
+  ResetAnalysis();
+}
+
 // showBranches is never set by the program; when it is, each branch gets its own
 // line among the calls, in table order.
 TEST(AnalysisRun, BranchLinesOnlyWithShowBranches) {

@@ -143,6 +143,9 @@ void AddCallRef(RefTables& t, const char* offsetText, const char* target, int ca
 void EndRef(RefTables& t, const char* offsetText) {
   RefFunc end;
   end.offset = (int32_t)((uint32_t)Hex(offsetText) + 4u);
+  // A last function of only zero fill ends where it begins.
+  if (!t.funcs.empty() && std::strncmp(offsetText, "...", 3) == 0 && (int32_t)((uint32_t)end.offset - (uint32_t)t.funcs.back().offset) < 0)
+    end.offset = t.funcs.back().offset;
   Put(end.offsetText, sizeof end.offsetText, offsetText);
   std::strcpy(end.name, "code end");
   t.funcs.push_back(end);

@@ -68,6 +68,7 @@ class Listing:
     (caller number or None, target name); the end address."""
     def __init__(self):
         self.names, self.offs, self.stack, self.facts, self.calls = [], [], [], [], []
+        self.zero_fill_end = False  # the end taken from a "..." line
 
 def read_ppc(data):
     """An objdump -d listing: token buffers that keep what earlier lines left."""
@@ -110,6 +111,7 @@ def read_ppc(data):
             mm = m[:-1] if m[-1:] in (b'+', b'-') else m
             if mm.endswith(b'ctrl') or mm.endswith(b'lrl'): t.facts[cur][1] = True
     t.end = (hex2dec(offset) + 4) & 0xffffffff
+    t.zero_fill_end = offset.startswith(b'...')
     return t
 
 def m68k_is(m, base):
@@ -172,7 +174,10 @@ def analyse(t):
             if key in seen: edges[seen[key]][2] += 1
             else: seen[key] = len(edges); edges.append([caller, tg, 1])
         else: br[caller] += 1
-    offs = t.offs + [t.end]
+    end = t.end
+    # a last function of only zero fill ends where it begins, never before
+    if n and t.zero_fill_end and s32(end - t.offs[-1]) < 0: end = t.offs[-1]
+    offs = t.offs + [end]
     size = [s32(offs[i+1] - offs[i]) for i in range(n)]
     adj = [[] for _ in range(n)]
     for a, b, _ in edges: adj[a].append(b)
