@@ -9,6 +9,11 @@
 // components its edges reach (0 if none), and a function's chain stack is the
 // chain of its component: for a function in no cycle, the largest stack sum along
 // any call path from it; a cycle counts each member once.
+//
+// A component's deepest chain goes on to the reached component of the largest
+// chain; among several of equal chain, to the one reached first (its members in
+// table order, each member's edges in call table order): with two callees of
+// equal chain, the path goes through the one called first.
 #pragma once
 
 #include <cstdint>

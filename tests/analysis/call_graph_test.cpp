@@ -133,6 +133,51 @@ TEST(CallChains, PathsCyclesAndMarks) {
   ResetAnalysis();
 }
 
+TEST(CallChains, ThreeCycleEnteredFromOutside) {
+  // main -> a -> b -> c -> a, and c -> leaf: the cycle closes two calls below where it
+  // was entered, so a, b and c are one component only when b learns from c.
+  const std::string text = Func("100000", "main", 16) + Call("100004", "a") +
+                           Func("100100", "a", 32) + Call("100104", "b") +
+                           Func("100200", "b", 64) + Call("100204", "c") +
+                           Func("100300", "c", 128) + Call("100304", "a") + Call("100308", "leaf") +
+                           Func("100400", "leaf", 8);
+  const CallChains chains = ChainsOf(text);
+  ASSERT_EQ(P.numFuncs, 5);
+  enum { kMain, kA, kB, kC, kLeaf };
+  EXPECT_EQ(chains.component[kA], chains.component[kB]);
+  EXPECT_EQ(chains.component[kA], chains.component[kC]);
+  EXPECT_NE(chains.component[kA], chains.component[kMain]);
+  for (int f : {kA, kB, kC}) {
+    EXPECT_EQ(chains.chainStack[f], 32u + 64 + 128 + 8) << P.funcs[f].name;
+    EXPECT_EQ(chains.flags[f], kRecursive | kUnbounded) << P.funcs[f].name;
+  }
+  EXPECT_EQ(chains.chainStack[kMain], 16u + 32 + 64 + 128 + 8);
+  EXPECT_EQ(chains.flags[kMain], kUnbounded);
+  EXPECT_EQ(ChainPath(chains, kMain).size(), 3u);
+  ResetAnalysis();
+}
+
+TEST(CallChains, DeepestCalleeTieGoesToTheOneCalledFirst) {
+  // p and q have equal chains; main's path goes through whichever main calls first,
+  // whatever their order in the table.
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {{"p", "q"}, {"q", "p"}};
+  for (const auto& c : cases) {
+    const std::string text = Func("100000", "main", 16) + Call("100004", c.first) + Call("100008", c.second) +
+                             Func("100100", "p", 40) + Func("100200", "q", 40);
+    const CallChains chains = ChainsOf(text);
+    ASSERT_EQ(P.numFuncs, 3);
+    const std::vector<int32_t> path = ChainPath(chains, 0);
+    ASSERT_EQ(path.size(), 2u) << c.first;
+    const int32_t expected = std::string(c.first) == "p" ? 1 : 2;
+    EXPECT_EQ(path[1], chains.component[expected]) << c.first;
+    EXPECT_EQ(chains.chainStack[0], 16u + 40);
+  }
+  ResetAnalysis();
+}
+
 TEST(CallChains, StacksSumAsUnsignedAndStackRIsCapped) {
   // Two frames of 0xF0000000 bytes: each reads as a negative int32, together more than 32 bits.
   const std::string text = std::string("00100000 <top>:\n  100000:\t94 21 ff c0 \tstw     r0,0xf0000000(r1)\n") +
