@@ -25,7 +25,9 @@ int32_t ReadASM(const char* path);
 // ReadASM with another reader than the objdump one (the report command's --68k).
 int32_t ReadASMWith(const char* path, ListingReader reader);
 
-// ReadFuncsWith(file, ReadFuncsObjdump).
+// ReadFuncsWith(file, ReadFuncsObjdump). Kept under the name the system gives it;
+// the programs read through ReadASM and ReadASMWith, and only tests call it, on a
+// file they opened themselves.
 int32_t ReadFuncs(FILE* file);
 
 // Reads the open listing with `reader`, then completes the tables:

@@ -1,7 +1,9 @@
 // Reporting an allocation that failed: what could not be allocated and how much.
-// Every place that allocates in proportion to a listing (tables, indexes, view
-// data, buffers) reports its failure through here and then fails as usual, so the
-// run ends with status 1 and the user learns why.
+// The tables, the listing's text, the name and target indexes and the view data
+// report their failure through here and then fail as usual, so the run ends with
+// status 1 and the user learns why. The outputs for scripts (call chains, line
+// facts, JSON, CSV, DOT, limits, diff) do not: their failure reaches the
+// command's own "not enough memory" line (command_main.h).
 #pragma once
 
 #include <cstddef>

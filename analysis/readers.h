@@ -18,6 +18,11 @@
 // Names (function names, call target names) are taken from the whole token and
 // then cut to 255 characters; every other token keeps the first characters that
 // fit its buffer (39 for offsets, mnemonics and operands).
+//
+// The text tests below keep the names the system gives them. Those marked
+// TEST-ONLY are called by tests alone: the readers apply the same rules to the
+// tokens as they split each line, and these wrappers judge one line of
+// text the same way, so that a test can ask about a single line.
 #pragma once
 
 #include <cstdint>
@@ -32,16 +37,16 @@ int32_t ContainChar(const char* text, char ch);
 // Reads a PowerPC objdump listing into P's tables.
 int32_t ReadFuncsObjdump(FILE* file);
 
-// 1 when the line's second token begins with '<' (a function line such as
+// TEST-ONLY. 1 when the line's second token begins with '<' (a function line such as
 // "00100200 <main>:"), else 0. objdump's own header line "PATH:     file format
 // NAME" is never a function line, whatever the path holds (a folder "My <x>").
 int32_t IsFuncPPC(const char* line);
 
-// 1 when the character just before the line end (the second-to-last character)
+// TEST-ONLY. 1 when the character just before the line end (the second-to-last character)
 // is '>', else 0.
 int32_t IsCallPPC(const char* line);
 
-// The displacement in front of the first "(r1)" of text, read as the listing writes
+// TEST-ONLY. The displacement in front of the first "(r1)" of text, read as the listing writes
 // it (decimal unless marked with '$' or "0x", sign dropped), or 0 without "(r1)".
 // So -64(r1) gives 64.
 int32_t GetStackPPC(const char* text);
@@ -67,11 +72,11 @@ int32_t StartWithName(const char* text, const char* prefix);
 // holds no ',' and begins with '_' or 'L', else 0.
 int32_t IsCall68k(const char* mnemonic, const char* operand);
 
-// Cuts off the line's last character and, when the line holds a '$', copies the
+// TEST-ONLY. Cuts off the line's last character and, when the line holds a '$', copies the
 // text from its last '$' to the new end into offsetText (a 40-byte buffer; at most
 // 39 characters are kept). Without a '$' offsetText keeps what it held.
 void GetOffset68k(char* line, char* offsetText);
 
-// The displacement in front of the first "(A5)" of text, read as GetStackPPC reads
+// TEST-ONLY. The displacement in front of the first "(A5)" of text, read as GetStackPPC reads
 // it (-$8(A5) gives 8, $20(A5) 32, -16(A5) 16), or 0 without "(A5)".
 int32_t GetStack68k(const char* text);

@@ -34,7 +34,7 @@ size_t ListingRangeBytes(size_t listingBytes, int threads);
 // else `perThread` slices per thread.
 size_t WorkSlices(size_t items, size_t parallelFrom, int threads, size_t perThread);
 
-// For tests: listing ranges of `bytes` bytes whatever the listing and the thread
+// TEST-ONLY: listing ranges of `bytes` bytes whatever the listing and the thread
 // count, and up to 64 slices of every later step whatever its size (0 restores the
 // rules above), so that cuts fall at every kind of line and between most callers.
 void SetListingRangeBytesForTesting(size_t bytes);

@@ -39,8 +39,9 @@ struct ViewData {
 
 // The record, or null while none is made.
 const ViewData* PreparedViews();
-// Releases the record and keeps the tables: for tests and benchmarks that change
-// the tables' figures or measure the preparation.
+// Releases the record and keeps the tables. The program calls it only as part of
+// ReleaseTables; called alone, it is TEST-ONLY: for tests and benchmarks that
+// change the tables' figures or measure the preparation.
 void ForgetViews();
 
 // The fields of the record, computed from the tables as they are now.

@@ -1,6 +1,5 @@
 // TEST-ONLY API of the OS layer, in its own library (tamberlisk_platform_testing)
-// that only the tests, the benchmarks and the scripted runner link; the program
-// never does. It arms the fault points (platform/fault_point.h), reports what is
+// that only the tests and the benchmarks link; the programs never do. It arms the fault points (platform/fault_point.h), reports what is
 // still held, and puts the layer back to its state before the program ran.
 #pragma once
 

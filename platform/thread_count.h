@@ -6,8 +6,9 @@ namespace platform {
 // The most that TAMBERLISK_THREADS may ask for.
 constexpr int kMostWorkerThreads = 64;
 
-// TAMBERLISK_THREADS when it holds a number from 1 to kMostWorkerThreads (digits
-// only, nothing after them), otherwise the online CPUs, at most 16. The analysis's
+// TAMBERLISK_THREADS when it holds a decimal number from 1 to kMostWorkerThreads
+// with nothing after it (read by strtol, so white space and a sign may stand
+// before it: " +3" is 3), otherwise the online CPUs, at most 16. The analysis's
 // threads and the disassembler's segments both take their number from here.
 int WorkerThreads();
 

@@ -23,7 +23,7 @@ TEST(WorkerThreads, TakesANumberFromOneTo64AndOtherwiseTheOnlineCpusUpTo16) {
   } cases[] = {
       {nullptr, byDefault}, {"1", 1}, {"3", 3},      {"64", 64},         {"0", byDefault},
       {"65", byDefault},    {"-2", byDefault},       {"", byDefault},    {"8x", byDefault},
-      {"x8", byDefault},    {"99999999999999999999", byDefault},
+      {"x8", byDefault},    {"99999999999999999999", byDefault}, {" +3", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value != nullptr ? c.value : "(not set)");
