@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/call_addresses.h"
 #include "analysis/call_resolution.h"
 #include "analysis/funcs.h"
 #include "analysis/input_file.h"
@@ -78,6 +79,7 @@ int32_t ReadFuncs(FILE* file) { return ReadFuncsWith(file, ReadFuncsObjdump); }
 int32_t ReadFuncsWith(FILE* file, ListingReader reader) {
   std::printf("ANALYZING ASSEMBLY CODE, PLEASE WAIT ...\n");
   const FileStamp before = StampOf(file);
+  ClearCallAddresses();  // a reader that keeps none leaves none of an earlier reading
   int32_t read = reader(file);
   std::printf("ANALYZING CODE STRUCTURE, PLEASE WAIT ...\n");
   if (read != 0 && !ReadWhole(before, file)) {
@@ -85,11 +87,14 @@ int32_t ReadFuncsWith(FILE* file, ListingReader reader) {
     read = 0;
   }
   if (read == 0) {
+    ClearCallAddresses();
     FreeFuncs();
     return 0;
   }
   ComputeSizes();
-  if (!ResolveCalls(AnalysisThreads())) {
+  const bool resolved = ResolveCalls(AnalysisThreads());
+  ClearCallAddresses();
+  if (!resolved) {
     FreeFuncs();
     return 0;
   }

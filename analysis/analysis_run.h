@@ -37,6 +37,8 @@ int32_t ReadFuncs(FILE* file);
 // - each call entry resolves to the first function in table order, other than
 //   its caller, whose name equals its target name (then callCount / calledCount
 //   grow), or else is a branch of its caller (target = caller, branchCount grows);
+//   of a name several functions bear, to the one whose range holds the target
+//   address the line gives, if any (ResolveCalls);
 // - repeated calls merge: the first entry of a caller with a given target holds
 //   in nbCalls the number of that caller's entries with that target, later ones
 //   hold 0, every branch holds 1.

@@ -6,11 +6,13 @@
 // thread tallies its own and the tallies are summed afterwards.
 #include "analysis/call_resolution.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "analysis/analysis_run.h"
+#include "analysis/call_addresses.h"
 #include "analysis/funcs.h"
 #include "analysis/out_of_memory.h"
 #include "analysis/work_pool.h"
@@ -23,7 +25,9 @@ constexpr int32_t kParallelFromCalls = 16384;
 constexpr size_t kParallelFromFunctions = 4096;
 
 // The first two functions in table order that bear each name: a call resolves to
-// the first unless that is its own caller, and then to the second. The index is
+// the first unless that is its own caller, and then to the second. A name borne by
+// more than one function also keeps all of them (a group), so that a call whose
+// line gives its target's address resolves to the one whose range holds it. The index is
 // split by hash into shards, built at once on several threads: every shard takes
 // its own names in table order, so its first and second functions are those of the
 // whole table. Each shard is an open-addressing table keyed by the name's hash,
@@ -34,7 +38,52 @@ struct NameSlot {
   uint32_t text;   // start of the name in the shard's text store
   int32_t first;   // -1: empty slot
   int32_t second;  // -1: no second function of that name
+  int32_t group;   // the shard's group of every function of that name; -1 without a second
 };
+
+// The functions of one repeated name, in table order, and their address ranges
+// sorted by start for a search when there are many of them and no two overlap
+// (as in every listing in address order).
+struct NameGroup {
+  std::vector<int32_t> members;
+  std::vector<int32_t> byStart;  // empty: search the members in table order
+};
+
+// Small groups are searched member by member.
+constexpr size_t kGroupSearchFrom = 16;
+
+uint32_t StartOf(int32_t num) { return static_cast<uint32_t>(P.funcs[num].offset); }
+uint32_t EndOf(int32_t num) { return static_cast<uint32_t>(P.funcs[num + 1].offset); }
+
+void SortGroup(NameGroup& group) {
+  if (group.members.size() < kGroupSearchFrom) return;
+  std::vector<int32_t> sorted;
+  for (int32_t m : group.members) {
+    if (StartOf(m) < EndOf(m)) sorted.push_back(m);  // functions of no size hold nothing
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](int32_t a, int32_t b) { return StartOf(a) < StartOf(b); });
+  for (size_t i = 1; i < sorted.size(); ++i) {
+    if (StartOf(sorted[i]) < EndOf(sorted[i - 1])) return;  // overlapping ranges: search in table order
+  }
+  group.byStart = std::move(sorted);
+}
+
+// The first function of the group, in table order, whose range holds `address`;
+// -1 when none does.
+int32_t GroupHolder(const NameGroup& group, int64_t address) {
+  if (group.byStart.empty() || group.members.size() < kGroupSearchFrom) {
+    for (int32_t m : group.members) {
+      if (FunctionHolds(m, address)) return m;
+    }
+    return -1;
+  }
+  const auto at = static_cast<uint32_t>(address);
+  auto after = std::upper_bound(group.byStart.begin(), group.byStart.end(), at,
+                                [](uint32_t a, int32_t m) { return a < StartOf(m); });
+  if (after == group.byStart.begin()) return -1;
+  const int32_t m = *(after - 1);
+  return at < EndOf(m) ? m : -1;
+}
 
 uint64_t HashName(const char* name) {
   uint64_t hash = 14695981039346656037ull;  // FNV-1a
@@ -58,13 +107,16 @@ class NameShard {
     }
     size_t size = 16;
     while (size < 2 * count) size *= 2;
-    slots_.assign(size, NameSlot{0, 0, -1, -1});
+    slots_.assign(size, NameSlot{0, 0, -1, -1, -1});
     texts_.reserve(textBytes);
     mask_ = size - 1;
     for (size_t i = 0; i < hashes.size(); ++i) {
       if (ShardOf(hashes[i], shards) == shard) Add(static_cast<int32_t>(i), hashes[i]);
     }
+    for (NameGroup& group : groups_) SortGroup(group);
   }
+
+  const NameGroup& Group(const NameSlot& slot) const { return groups_[static_cast<size_t>(slot.group)]; }
 
   const NameSlot* Find(const char* name, uint64_t hash) const {
     for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
@@ -83,12 +135,18 @@ class NameShard {
     for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
       NameSlot& slot = slots_[at];
       if (slot.first < 0) {
-        slot = NameSlot{hash, static_cast<uint32_t>(texts_.size()), index, -1};
+        slot = NameSlot{hash, static_cast<uint32_t>(texts_.size()), index, -1, -1};
         texts_.insert(texts_.end(), name, name + std::strlen(name) + 1);
         return;
       }
       if (slot.hash == hash && SameName(texts_.data() + slot.text, name)) {
-        if (slot.second < 0) slot.second = index;
+        if (slot.second < 0) {
+          slot.second = index;
+          slot.group = static_cast<int32_t>(groups_.size());
+          groups_.push_back(NameGroup{{slot.first, index}, {}});
+        } else {
+          groups_[static_cast<size_t>(slot.group)].members.push_back(index);
+        }
         return;
       }
     }
@@ -96,6 +154,7 @@ class NameShard {
 
   std::vector<NameSlot> slots_;
   std::vector<char> texts_;  // NUL-terminated names, at most 256 bytes per function
+  std::vector<NameGroup> groups_;
   size_t mask_ = 0;
 };
 
@@ -138,9 +197,10 @@ class NameIndex {
   }
 
   // The slot of `name`, or nullptr when no function bears it.
-  const NameSlot* Find(const char* name) const {
+  const NameSlot* Find(const char* name, const NameShard*& shard) const {
     uint64_t hash = HashName(name);
-    return shards_[NameShard::ShardOf(hash, shards_.size())].Find(name, hash);
+    shard = &shards_[NameShard::ShardOf(hash, shards_.size())];
+    return shard->Find(name, hash);
   }
 
  private:
@@ -168,10 +228,20 @@ std::vector<CallRange> CutAtCallers(int32_t slices) {
   return ranges;
 }
 
-// Resolution of one entry: the function it names other than its caller, or none.
-int32_t ResolveEntry(const NameIndex& byName, const CallEntry& c) {
-  const NameSlot* slot = byName.Find(c.targetName);
+// Resolution of entry `index`: the function it names other than its caller, or
+// none. Of several functions bearing the name, the one whose range holds the
+// address the line gives; none when that is the caller itself (a jump inside it).
+int32_t ResolveEntry(const NameIndex& byName, const CallEntry& c, int32_t index) {
+  const NameShard* shard = nullptr;
+  const NameSlot* slot = byName.Find(c.targetName, shard);
   if (slot == nullptr) return -1;
+  if (slot->group >= 0) {
+    const int64_t address = CallAddressOf(index);
+    if (address != kNoCallAddress) {
+      const int32_t holder = GroupHolder(shard->Group(*slot), address);
+      if (holder >= 0) return holder != c.caller->num ? holder : -1;
+    }
+  }
   return slot->first != c.caller->num ? slot->first : slot->second;
 }
 
@@ -230,7 +300,7 @@ void ResolveRun(const NameIndex& byName, CallRun run, std::vector<int32_t>& call
   for (int32_t i = run.begin; i < run.end; ++i) {
     CallEntry& c = P.calls[i];
     FuncEntry* caller = c.caller;
-    int32_t found = ResolveEntry(byName, c);
+    int32_t found = ResolveEntry(byName, c, i);
     if (found < 0) {
       c.target = caller;
       c.isBranch = 1;

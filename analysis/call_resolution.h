@@ -9,7 +9,10 @@
 // the call table cut where the caller changes:
 // - an entry resolves to the first function in table order, other than its caller,
 //   whose name equals its target name (callCount / calledCount grow), or else is a
-//   branch of its caller (target = caller, branchCount grows);
+//   branch of its caller (target = caller, branchCount grows); but when several
+//   functions bear that name and the entry's line gave a target address
+//   (call_addresses.h) that one of their ranges holds, it resolves to the first
+//   such function, and is a branch when that is its caller;
 // - the first entry of a caller with a given target holds in nbCalls the number of
 //   that caller's entries with that target, later ones hold 0, every branch 1.
 // Returns false, having said so on standard error, when its indexes do not fit in

@@ -57,7 +57,21 @@ std::vector<uint8_t> TakeLineFacts(int32_t numFuncs) {
   bits.resize(numFuncs > 0 ? static_cast<size_t>(numFuncs) : 0, 0);
   if (collection) {
     for (const PendingSelfCall& call : collection->pending) {
-      if (call.num < numFuncs && call.name == P.funcs[call.num].name) bits[call.num] |= kFactSelfCall;
+      if (call.num >= numFuncs || call.name != P.funcs[call.num].name) continue;
+      const auto start = static_cast<uint32_t>(P.funcs[call.num].offset);
+      if (call.address == kNoCallAddress || call.address == start || call.callIndex < 0) {
+        bits[call.num] |= kFactSelfCall;
+      } else {
+        collection->addressed.push_back(AddressedSelfCall{call.num, call.callIndex});
+      }
+    }
+    // Resolved to its caller: a call of itself; to another function of that name: not.
+    for (const AddressedSelfCall& call : collection->addressed) {
+      if (call.num >= numFuncs) continue;
+      const CallEntry* entry = call.callIndex < P.numCalls ? &P.calls[call.callIndex] : nullptr;
+      if (entry == nullptr || entry->target == nullptr || entry->target == entry->caller) {
+        bits[call.num] |= kFactSelfCall;
+      }
     }
   }
   lineFacts = nullptr;
@@ -73,20 +87,37 @@ void RecordLineFacts(int32_t num, uint8_t bits) {
   lineFacts->bits[at] |= bits;
 }
 
-void RecordPendingSelfCall(int32_t num, const char* name, size_t length) {
+void RecordPendingSelfCall(int32_t num, const char* name, size_t length, int32_t callIndex, int64_t address) {
   if (lineFacts == nullptr || num < 0) return;
   std::lock_guard<std::mutex> hold(lineFacts->lock);
-  lineFacts->pending.push_back(PendingSelfCall{num, std::string(name, length)});
+  lineFacts->pending.push_back(PendingSelfCall{num, std::string(name, length), callIndex, address});
 }
 
-void NoteObjdumpLine(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count) {
+void RecordAddressedSelfCall(int32_t num, int32_t callIndex) {
+  if (lineFacts == nullptr || num < 0) return;
+  std::lock_guard<std::mutex> hold(lineFacts->lock);
+  lineFacts->addressed.push_back(AddressedSelfCall{num, callIndex});
+}
+
+uint8_t SelfCallByAddress(int32_t num, uint32_t start, int32_t callIndex, int64_t address) {
+  if (address == kNoCallAddress || address == start || callIndex < 0) return kFactSelfCall;
+  RecordAddressedSelfCall(num, callIndex);
+  return 0;
+}
+
+void NoteObjdumpLine(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count, int32_t callIndex,
+                     int64_t address) {
   // The entry's place, not its num field: another thread may still be writing it.
   const int32_t num = static_cast<int32_t>(current - P.funcs);
   const char* pending = nullptr;
   size_t pendingLength = 0;
-  const uint8_t bits = LineFactsPPC(nameKnown ? current->name : nullptr, tokens, count, &pending, &pendingLength);
+  uint8_t bits = LineFactsPPC(nameKnown ? current->name : nullptr, tokens, count, &pending, &pendingLength);
+  if (bits & kFactSelfCall) {
+    bits = static_cast<uint8_t>((bits & ~kFactSelfCall) |
+                                SelfCallByAddress(num, static_cast<uint32_t>(current->offset), callIndex, address));
+  }
   if (bits != 0) RecordLineFacts(num, bits);
-  if (pending != nullptr) RecordPendingSelfCall(num, pending, pendingLength);
+  if (pending != nullptr) RecordPendingSelfCall(num, pending, pendingLength, callIndex, address);
 }
 
 uint8_t LineFactsPPC(const char* name, const TokenSpan* tokens, int count, const char** pendingName,

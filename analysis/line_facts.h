@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/call_addresses.h"
 #include "analysis/funcs.h"
 #include "analysis/line_reader.h"
 #include "analysis/listing_text.h"
@@ -28,6 +29,17 @@ constexpr uint8_t kFactIndirect = 2;  // calls through a register
 struct PendingSelfCall {
   int32_t num;
   std::string name;
+  int32_t callIndex;  // the line's call entry, or -1
+  int64_t address;    // the address the line gives, or kNoCallAddress
+};
+
+// A call by the caller's own name whose line gives an address other than the
+// caller's start: it calls itself only if it resolved to its caller, not to
+// another function of the same name whose range holds that address. Judged once
+// the calls are resolved.
+struct AddressedSelfCall {
+  int32_t num;
+  int32_t callIndex;
 };
 
 // The collection of one reading: fact bits by function number.
@@ -35,6 +47,7 @@ struct LineFacts {
   std::mutex lock;            // guards both; taken only for lines that hold a fact
   std::vector<uint8_t> bits;  // grows to the highest function number noted
   std::vector<PendingSelfCall> pending;
+  std::vector<AddressedSelfCall> addressed;
 };
 
 // The collection in progress, or null (the default: nothing is gathered).
@@ -44,7 +57,8 @@ extern LineFacts* lineFacts;
 void StartLineFacts();
 // Ends the collection and gives the fact bits of functions 0 to numFuncs - 1
 // (functions that no line noted have none), the pending self-calls judged against
-// the names in P's function table. Without a collection, all zeros.
+// the names in P's function table and the addressed ones against the resolved call
+// entries (so it is called after the resolution). Without a collection, all zeros.
 std::vector<uint8_t> TakeLineFacts(int32_t numFuncs);
 
 // The facts of one PowerPC objdump line, split into `count` white-space tokens
@@ -71,20 +85,37 @@ uint8_t LineFacts68k(const char* name, PaddedLine line);
 // Records fact bits for function `num` in the collection in progress.
 void RecordLineFacts(int32_t num, uint8_t bits);
 // Records a call by name from function `num` whose name is not known yet.
-void RecordPendingSelfCall(int32_t num, const char* name, size_t length);
+void RecordPendingSelfCall(int32_t num, const char* name, size_t length, int32_t callIndex, int64_t address);
+// Records a call by function `num`'s own name to an address other than its start.
+void RecordAddressedSelfCall(int32_t num, int32_t callIndex);
+
+// A self-call by name of function `num` that starts at `start`, from a line of call
+// entry `callIndex` (or -1) that gives `address`: its bit when the address is none or
+// the start, else recorded to be judged after the resolution (and no bit now).
+uint8_t SelfCallByAddress(int32_t num, uint32_t start, int32_t callIndex, int64_t address);
 
 // The objdump hook's work: `nameKnown` false for the lines before a range's first
 // function line, whose function another thread may still be writing; its entry
-// is then not read, only its place in the table.
-void NoteObjdumpLine(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count);
+// is then not read, only its place in the table. `callIndex` is the line's call
+// entry (or -1) and `address` the target address it gives.
+void NoteObjdumpLine(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count, int32_t callIndex,
+                     int64_t address);
 
 // The readers' hooks: one call per line of the filling pass, after the line's
 // function entry (if it is a function line) has been added; `current` is the
 // entry of the function the line belongs to, or null.
-inline void NoteLineFactsPPC(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count) {
-  if (lineFacts != nullptr && current != nullptr) NoteObjdumpLine(current, nameKnown, tokens, count);
+inline void NoteLineFactsPPC(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count,
+                             int32_t callIndex, int64_t address) {
+  if (lineFacts != nullptr && current != nullptr) {
+    NoteObjdumpLine(current, nameKnown, tokens, count, callIndex, address);
+  }
 }
-inline void NoteLineFacts68k(const FuncEntry* current, PaddedLine line) {
+inline void NoteLineFacts68k(const FuncEntry* current, PaddedLine line, int32_t callIndex, int64_t address) {
   if (lineFacts == nullptr || current == nullptr) return;
-  if (uint8_t bits = LineFacts68k(current->name, line)) RecordLineFacts(current->num, bits);
+  uint8_t bits = LineFacts68k(current->name, line);
+  if (bits & kFactSelfCall) {
+    bits = static_cast<uint8_t>((bits & ~kFactSelfCall) |
+                                SelfCallByAddress(current->num, static_cast<uint32_t>(current->offset), callIndex, address));
+  }
+  if (bits != 0) RecordLineFacts(current->num, bits);
 }

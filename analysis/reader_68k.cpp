@@ -3,6 +3,7 @@
 // in both passes, so it reads the listing in order on one thread.
 #include <cstring>
 
+#include "analysis/call_addresses.h"
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
@@ -24,8 +25,9 @@ struct Tokens68k {
 };
 
 // Column 1 decides the tokens: a blank gives mnemonic and operand, anything else
-// label, mnemonic and operand. The label is emptied first.
-void ReadTokens(Tokens68k& t, PaddedLine line) {
+// label, mnemonic and operand. The label is emptied first. Returns where the
+// line's operand token ends, or 0 when the line has none.
+size_t ReadTokens(Tokens68k& t, PaddedLine line) {
   TokenSpan tokens[3];
   const bool labelled = line[0] != ' ';
   const int count = SplitListingTokens(line, tokens, labelled ? 3 : 2);
@@ -36,6 +38,9 @@ void ReadTokens(Tokens68k& t, PaddedLine line) {
     int b = labelled ? i : i + 1;
     CopyBounded(buffers[b], sizes[b], tokens[i].start, tokens[i].length);
   }
+  const int operand = labelled ? 2 : 1;
+  if (count <= operand) return 0;
+  return static_cast<size_t>(tokens[operand].start - line.data()) + tokens[operand].length;
 }
 
 // The offset text of a line: from its last '$' up to the line's last character,
@@ -122,6 +127,7 @@ int32_t ReadFuncsAdis(FILE* file) {
   }
   if (SetListingCounts(functions, calls) == 0) return 0;
   if (AllocFuncs() == 0) return 0;
+  if (!StartCallAddresses(static_cast<size_t>(calls))) return 0;
 
   Tokens68k t;
   char offsetText[40] = "";
@@ -129,18 +135,23 @@ int32_t ReadFuncsAdis(FILE* file) {
   LineCursor lines(text, 0, text.size());
   while (lines.Next(line)) {
     if (line.size() <= kShortLine) continue;
-    ReadTokens(t, line);
+    const size_t afterOperand = ReadTokens(t, line);
     GetOffsetText(line.data(), line.size(), offsetText);
     if (debug) std::printf("%s | %s | %s | %s\n", t.label, t.mnemonic, t.operand, offsetText);
     if (IsFunc68k(line.data()) && P.numFuncs < P.capFuncs - 1) current = AddFunc(offsetText, t.label);
+    int32_t callIndex = -1;
+    int64_t address = kNoCallAddress;
     if (IsCall68k(t.mnemonic, t.operand) && current != nullptr && P.numCalls < P.capCalls) {
+      callIndex = P.numCalls;
       AddCall(offsetText, t.operand, current);
+      if (afterOperand > 0) address = TargetAddress68k(line, afterOperand);
+      callAddresses[static_cast<size_t>(callIndex)] = address;
     }
     uint32_t stack;
     if (CutOperand(t.operand, stack) > 0 && current != nullptr && stack > static_cast<uint32_t>(current->stack)) {
       current->stack = static_cast<int32_t>(stack);
     }
-    NoteLineFacts68k(current, line);
+    NoteLineFacts68k(current, line, callIndex, address);
   }
 
   EndFuncs(offsetText);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "analysis/call_addresses.h"
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
@@ -130,6 +131,8 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
       symbolKnown = true;
     }
 
+    int32_t callIndex = -1;
+    int64_t address = kNoCallAddress;
     if (l.symbolLine) {
       char target[256] = "";
       if (symbolKnown) {
@@ -141,10 +144,13 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
         if (*c == ':') *c = ' ';
       }
       if (current != nullptr && nextCall < fill.endCall) {
+        callIndex = static_cast<int32_t>(nextCall++);
         if (longNames != nullptr && std::strlen(target) == sizeof target - 1) {
-          NoteLongTargetName(static_cast<int32_t>(nextCall), text.data(), line.data(), text.data() + text.size());
+          NoteLongTargetName(callIndex, text.data(), line.data(), text.data() + text.size());
         }
-        PutCall(static_cast<int32_t>(nextCall++), offset, target, current);
+        PutCall(callIndex, offset, target, current);
+        address = TargetAddressPPC(l.tokens, l.count);
+        callAddresses[static_cast<size_t>(callIndex)] = address;
       }
     }
 
@@ -170,7 +176,7 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
         }
       }
     }
-    NoteLineFactsPPC(current, !leading, l.tokens, l.count);
+    NoteLineFactsPPC(current, !leading, l.tokens, l.count, callIndex, address);
   }
   fill.symbolSet = symbolKnown;
   if (symbolKnown) std::memcpy(fill.symbol, symbol, sizeof symbol);
@@ -223,6 +229,7 @@ int32_t ReadFuncsObjdump(FILE* file) {
   }
   if (SetListingCounts(functions, calls) == 0) return 0;
   if (AllocFuncs() == 0) return 0;
+  if (!StartCallAddresses(static_cast<size_t>(calls))) return 0;
 
   RunSlices(ranges, threads, [&](size_t r) { FillRange(text, cuts[r], cuts[r + 1], r == 0, fills[r]); });
 

@@ -29,6 +29,7 @@ struct RefCall {
   int target = -1;
   int32_t isBranch = 0;
   int32_t nbCalls = 0;
+  int64_t address = -1;  // the target address the line gives, or -1
 };
 
 struct RefTables {
@@ -131,8 +132,22 @@ void AddFuncRef(RefTables& t, const char* offsetText, const char* name) {
   t.funcs.push_back(f);
 }
 
-void AddCallRef(RefTables& t, const char* offsetText, const char* target, int caller) {
+// A hexadecimal address of 1 to 16 digits, wrapped to 32 bits, or -1.
+int64_t AddressOf(const std::string& text) {
+  if (text.empty() || text.size() > 16) return -1;
+  uint32_t r = 0;
+  for (char ch : text) {
+    if (ch >= '0' && ch <= '9') r = r * 16 + (ch - '0');
+    else if (ch >= 'a' && ch <= 'f') r = r * 16 + (ch - 'a' + 10);
+    else if (ch >= 'A' && ch <= 'F') r = r * 16 + (ch - 'A' + 10);
+    else return -1;
+  }
+  return r;
+}
+
+void AddCallRef(RefTables& t, const char* offsetText, const char* target, int caller, int64_t address = -1) {
   RefCall c;
+  c.address = address;
   c.offset = Hex(offsetText);
   Put(c.offsetText, sizeof c.offsetText, offsetText);
   Put(c.targetName, sizeof c.targetName, target);
@@ -193,8 +208,11 @@ void ReadObjdump(FILE* file, RefTables& t) {
       Put(offset, sizeof offset, tk[0]);
       std::memcpy(symbol, tk[1].c_str(), tk[1].size() + 1);
       operand[0] = mnemonic[0] = '\0';
-    } else {
+    }
+    int64_t address = -1;
+    if (!isFunc) {
       std::vector<std::string> tk = Tokens(line, 8);
+      if (tk.size() >= 8 && tk[7][0] == '<') address = AddressOf(tk[6].substr(tk[6].rfind(',') + 1));
       for (size_t i = 0; i < tk.size(); ++i) {
         if (i == 0) Put(offset, sizeof offset, tk[i]);
         if (i == 5) Put(mnemonic, sizeof mnemonic, tk[i]);
@@ -210,7 +228,7 @@ void ReadObjdump(FILE* file, RefTables& t) {
       for (char* c = offset; *c; ++c) {
         if (*c == ':') *c = ' ';
       }
-      if (current >= 0) AddCallRef(t, offset, symbol + 1, current);
+      if (current >= 0) AddCallRef(t, offset, symbol + 1, current, address);
     }
     if (isFunc) {
       std::string name(symbol + 1);
@@ -246,6 +264,24 @@ void Read68k(FILE* file, RefTables& t) {
       if (n <= 40) continue;
       label[0] = '\0';
       std::vector<std::string> tk = Tokens(line, line[0] == ' ' ? 2 : 3);
+      // A "$HEX" word right after the operand, followed by the line's own address.
+      int64_t address = -1;
+      const size_t operandAt = line[0] == ' ' ? 1 : 2;
+      if (tk.size() > operandAt) {
+        std::string rest(line);
+        size_t at = 0;
+        for (size_t k = 0; k <= operandAt; ++k) {
+          at = rest.find_first_not_of(" \t\n\v\f\r", at);
+          at = rest.find_first_of(" \t\n\v\f\r", at);
+        }
+        size_t word = at == std::string::npos ? at : rest.find_first_not_of(" \t\n\v\f\r", at);
+        if (word != std::string::npos && rest[word] == '$') {
+          size_t end = rest.find_first_of(" \t\n\v\f\r", word);
+          if (end != std::string::npos && rest.find('$', end) != std::string::npos) {
+            address = AddressOf(rest.substr(word + 1, end - word - 1));
+          }
+        }
+      }
       size_t i = 0;
       if (line[0] != ' ' && i < tk.size()) Put(label, sizeof label, tk[i++]);
       if (i < tk.size()) Put(mnemonic, sizeof mnemonic, tk[i++]);
@@ -270,7 +306,7 @@ void Read68k(FILE* file, RefTables& t) {
       }
       if (IsCall68(mnemonic, operand) && seen) {
         if (pass == 1) ++calls;
-        else AddCallRef(t, offset, operand, current);
+        else AddCallRef(t, offset, operand, current, tk.size() > operandAt ? address : -1);
       }
       StackStep(t, operand, "(A5)", pass == 2 ? current : -1);
     }
@@ -302,6 +338,18 @@ void Analyse(RefTables& t) {
     int found = -1;
     for (long j = 0; j < numFuncs && found < 0; ++j) {
       if (j != c.caller && std::strcmp(t.funcs[j].name, c.targetName) == 0) found = (int)j;
+    }
+    // A name borne by several functions: the one whose range holds the line's address.
+    long bearers = 0;
+    for (long j = 0; j < numFuncs; ++j) bearers += std::strcmp(t.funcs[j].name, c.targetName) == 0;
+    if (bearers >= 2 && c.address >= 0) {
+      for (long j = 0; j < numFuncs; ++j) {
+        uint32_t a = (uint32_t)c.address, start = (uint32_t)t.funcs[j].offset, end = (uint32_t)t.funcs[j + 1].offset;
+        if (std::strcmp(t.funcs[j].name, c.targetName) == 0 && start <= a && a < end) {
+          found = j == c.caller ? -1 : (int)j;
+          break;
+        }
+      }
     }
     if (found >= 0) {
       c.target = found;

@@ -62,13 +62,29 @@ def stack_of(field, reg):
     k = field.find(reg)
     return disp(field[:k]) if field and k >= 0 else 0
 
+def address_of(t):
+    """A target address: 1 to 16 hexadecimal digits and nothing else, 32 bits; or None."""
+    if not 1 <= len(t) <= 16 or any(chr(c) not in '0123456789abcdefABCDEF' for c in t):
+        return None
+    return int(t, 16) & 0xffffffff
+
 class Listing:
     """What a reading gives: per function its name, address, stack and the two line
     facts [calls itself by name, calls through a register]; the symbol lines as
-    (caller number or None, target name); the end address."""
+    (caller number or None, target name, target address or None); the calls by the
+    caller's own name to an address other than its start, as (caller, index in
+    calls), which call themselves only when they resolve to the caller; the end
+    address."""
     def __init__(self):
         self.names, self.offs, self.stack, self.facts, self.calls = [], [], [], [], []
         self.zero_fill_end = False  # the end taken from a "..." line
+        self.addressed = []
+
+    def self_call(self, cur, address, is_entry):
+        if address is None or address == self.offs[cur] or not is_entry:
+            self.facts[cur][0] = True
+        else:
+            self.addressed.append((cur, len(self.calls) - 1))
 
 def read_ppc(data):
     """An objdump -d listing: token buffers that keep what earlier lines left."""
@@ -86,13 +102,16 @@ def read_ppc(data):
             if len(f) > 5: mnem = f[5]
             if len(f) > 6: oper = f[6]
             if len(f) > 7: sym = f[7]
+        address = None
+        if not isfunc and len(tk) >= 8 and tk[7][:1] == b'<':
+            address = address_of(tk[6].split(b',')[-1])
         if iscall:
             cut = len(sym)
             for ch in b'>+':
                 k = sym.find(bytes([ch]))
                 if k >= 0: cut = min(cut, k)
             sym = sym[:cut]
-            t.calls.append((cur, sym[1:]))
+            t.calls.append((cur, sym[1:], address))
             offset = offset.replace(b':', b' ')
         if isfunc:
             cur = len(t.names); t.names.append(sym[1:-2]); t.offs.append(hex2dec(offset))
@@ -107,7 +126,7 @@ def read_ppc(data):
         if cur is not None and not isfunc and len(tk) >= 6:
             m = tk[5]
             if len(tk) >= 8 and m in (b'bl', b'bla') and tk[7] == b'<' + t.names[cur] + b'>':
-                t.facts[cur][0] = True
+                t.self_call(cur, address, iscall)
             mm = m[:-1] if m[-1:] in (b'+', b'-') else m
             if mm.endswith(b'ctrl') or mm.endswith(b'lrl'): t.facts[cur][1] = True
     t.end = (hex2dec(offset) + 4) & 0xffffffff
@@ -130,11 +149,17 @@ def read_68k(data):
             if len(tk) > 0: mnem = tk[0]
             if len(tk) > 1: oper = tk[1]
             own = tk[:2] if len(tk) >= 2 else None
+            oi = 1
         else:
             if len(tk) > 0: label = tk[0]
             if len(tk) > 1: mnem = tk[1]
             if len(tk) > 2: oper = tk[2]
             own = tk[1:3] if len(tk) >= 3 else None
+            oi = 2
+        # a "$HEX" word right after the operand, with the line's own address after it
+        address = None
+        if len(tk) > oi + 1 and tk[oi + 1][:1] == b'$' and b'$' in b''.join(tk[oi + 2:]):
+            address = address_of(tk[oi + 1][1:])
         body = line[:-1]
         k = body.rfind(b'$')
         if k >= 0: offset = body[k:]
@@ -143,7 +168,10 @@ def read_68k(data):
             t.stack.append(0); t.facts.append([False, False])
         if not any(mnem.startswith(p) for p in (b'CLR', b'TST', b'LEA', b'PEA', b'DC.')) \
                 and b',' not in oper and oper[:1] in (b'_', b'L'):
-            t.calls.append((cur, oper))
+            t.calls.append((cur, oper, address))
+            entry = cur is not None
+        else:
+            entry = False
         k = oper.find(b',')
         if k >= 1:
             left, right = oper[:k], oper[k+1:]; oper = left
@@ -152,32 +180,43 @@ def read_68k(data):
                 if cur is not None and v > t.stack[cur]: t.stack[cur] = v
         if cur is not None and own:
             m, o = own
-            if (m68k_is(m, b'jsr') or m68k_is(m, b'bsr')) and o == t.names[cur]: t.facts[cur][0] = True
+            if (m68k_is(m, b'jsr') or m68k_is(m, b'bsr')) and o == t.names[cur]: t.self_call(cur, address, entry)
             if (m68k_is(m, b'jsr') or m68k_is(m, b'jmp')) and b'(' in o: t.facts[cur][1] = True
     t.end = (hex2dec(offset) + 4) & 0xffffffff
     return t
 
 def analyse(t):
     """The JSON's functions and merged calls: names resolved to the first other
-    function of that name, then the components of the call graph, callees first."""
+    function of that name (of a name several functions bear, to the one whose range
+    holds the line's address, none when that is the caller), then the components of
+    the call graph, callees first."""
     n = len(t.names)
     byname = {}
     for i, nm in enumerate(t.names): byname.setdefault(nm, []).append(i)
-    callc, called, br = [0]*n, [0]*n, [0]*n
-    edges, seen = [], {}
-    for caller, nm in t.calls:
-        if caller is None: continue
-        cand = [i for i in byname.get(nm, [])[:2] if i != caller]
-        if cand:
-            tg = cand[0]; callc[caller] += 1; called[tg] += 1
-            key = (caller, tg)
-            if key in seen: edges[seen[key]][2] += 1
-            else: seen[key] = len(edges); edges.append([caller, tg, 1])
-        else: br[caller] += 1
     end = t.end
     # a last function of only zero fill ends where it begins, never before
     if n and t.zero_fill_end and s32(end - t.offs[-1]) < 0: end = t.offs[-1]
     offs = t.offs + [end]
+    callc, called, br = [0]*n, [0]*n, [0]*n
+    edges, seen = [], {}
+    resolved = []
+    for caller, nm, address in t.calls:
+        resolved.append(None)
+        if caller is None: continue
+        bearers = byname.get(nm, [])
+        cand = [i for i in bearers[:2] if i != caller]
+        if len(bearers) >= 2 and address is not None:
+            holders = [i for i in bearers if offs[i] <= address < offs[i + 1]]
+            if holders:
+                cand = [holders[0]] if holders[0] != caller else []
+        if cand:
+            tg = cand[0]; callc[caller] += 1; called[tg] += 1; resolved[-1] = tg
+            key = (caller, tg)
+            if key in seen: edges[seen[key]][2] += 1
+            else: seen[key] = len(edges); edges.append([caller, tg, 1])
+        else: br[caller] += 1
+    for cur, k in t.addressed:
+        if resolved[k] is None: t.facts[cur][0] = True
     size = [s32(offs[i+1] - offs[i]) for i in range(n)]
     adj = [[] for _ in range(n)]
     for a, b, _ in edges: adj[a].append(b)
@@ -254,6 +293,11 @@ def random_listing(seed, count, m68k):
     def figure():
         return r.choice([r.randrange(300), r.randrange(1 << 32), (1 << 32) - 1, (1 << 31) - 1, 1 << 31])
     out, addr = [], 0x1000
+    starts = {}  # the start addresses of the functions written so far, by name
+    def aimed(target, default):
+        # the line's target address: often the start of a function of that name
+        known = starts.get(target)
+        return r.choice(known) if known and r.random() < 0.7 else default
     if not m68k:
         out.append('\nx:     file format elf32-powerpc\n\n\nDisassembly of section .text:\n\n')
     for name in names:
@@ -261,6 +305,7 @@ def random_listing(seed, count, m68k):
             name = '_' + name
         def line(text):
             out.append(text.ljust(50) + '$%08X\n' % addr if m68k else ' %x:\t00 00 00 00 \t%s\n' % (addr, text))
+        starts.setdefault(name, []).append(addr)
         if m68k:
             line('%s LINK A5,#-$10' % name)
         else:
@@ -270,9 +315,10 @@ def random_listing(seed, count, m68k):
             kind = r.randrange(10)
             target = ('_' if m68k else '') + r.choice(names) if r.random() < 0.8 else name
             if kind < 4 and m68k:
-                line('  %s %s' % (r.choice(['JSR', 'BSR', 'BSR.S', 'bsr.w', 'JMP', 'BRA', 'jsr.l']), target))
+                given = ' $%08X' % aimed(target, addr) if r.random() < 0.5 else ''
+                line('  %s %s%s' % (r.choice(['JSR', 'BSR', 'BSR.S', 'bsr.w', 'JMP', 'BRA', 'jsr.l']), target, given))
             elif kind < 4:
-                line('%s %x <%s%s>' % (r.choice(['bl', 'bl', 'bla', 'b', 'bne', 'bl+']), addr, target,
+                line('%s %x <%s%s>' % (r.choice(['bl', 'bl', 'bla', 'b', 'bne', 'bl+']), aimed(target, addr), target,
                                         r.choice(['', '', '', '+0x8'])))
             elif kind < 6 and m68k:
                 line('  %s %s' % (r.choice(['JSR', 'JMP', 'jsr', 'JSR.L', 'BSR']),
