@@ -3,58 +3,108 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
+#include "analysis/input_facts.h"
 #include "analysis/input_file.h"
 #include "analysis/readers.h"
 #include "frontend/disasm_command.h"
 #include "platform/volume.h"
+#include "tools/output_file.h"
 #include "tools/report_outputs.h"
+#include "tools/report_version.h"
+#include "tools/standard_input_listing.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: tamberlisk-report [--68k] [--stackr] [--json | --csv | --dot [--root NAME] [--depth N]]\n"
-    "                         [--max-stack N] [--max-chain N] LISTING|EXECUTABLE\n"
-    "       tamberlisk-report [--68k] --diff [--json] [--max-stack N] [--max-chain N] OLD NEW\n"
+    "usage: tamberlisk-report [OPTIONS] LISTING|EXECUTABLE|-\n"
+    "       tamberlisk-report [OPTIONS] --diff OLD NEW\n"
     "Reads LISTING (a PowerPC listing as objdump -d prints it, or with --68k a 68k\n"
-    "assembly listing), analyses it and prints the report to standard output.\n"
-    "An EXECUTABLE (an ELF file) is first disassembled by objdump -d into\n"
-    "RAM:dump.asm, as the program does, and that listing is read.\n"
+    "assembly listing; - reads it from standard input), analyses it and prints the\n"
+    "report to standard output. An EXECUTABLE (an ELF file) is first disassembled by\n"
+    "objdump -d into RAM:dump.asm, as the program does, and that listing is read.\n"
+    "Options take their value as --option VALUE or --option=VALUE.\n"
     "\n"
-    "  --stackr       the report's StackR figures hold the stack through call chains\n"
-    "  --json         one JSON document of functions, calls and statistics instead\n"
-    "  --csv          the functions as CSV instead\n"
-    "  --dot          the call graph for Graphviz instead; --root NAME and --depth N\n"
-    "                 keep only the functions within N calls from NAME\n"
-    "  --max-stack N  status 3 when a function's stack exceeds N (listed on stderr)\n"
-    "  --max-chain N  status 3 when a function's chain stack exceeds N\n"
-    "  --diff         compares two listings (or executables): added, removed and\n"
-    "                 changed functions; the limits apply to NEW\n";
+    "  --68k            reads a 68k listing\n"
+    "  --stackr         the report's StackR figures hold the stack through call chains\n"
+    "  --json           one JSON document of the functions, calls and cycles instead\n"
+    "  --csv            the functions as CSV instead\n"
+    "  --dot            the call graph for Graphviz instead\n"
+    "  --root NAME      (with --dot, repeatable) only the functions reached from NAME\n"
+    "  --depth N        (with --root) within N calls\n"
+    "  --callers        (with --root) the functions that reach NAME instead\n"
+    "  --demangle       adds the demangled C++ names to the outputs\n"
+    "  --max-stack N    status 3 when a function's stack exceeds N\n"
+    "  --max-chain N    status 3 when a function's chain stack exceeds N\n"
+    "  --format F       how the limits are told on standard error: text (default),\n"
+    "                   github (::error lines) or markdown (a table)\n"
+    "  --max-violations N  at most N functions per limit (default 20; 0: all)\n"
+    "  --diff           compares two listings (or executables): added, removed and\n"
+    "                   changed functions; the limits apply to NEW\n"
+    "  --sort KEY       (with --diff) rows by the change of size (default), stack or chain\n"
+    "  --max-stack-increase N  (with --diff) status 3 when a stack grew by more than N\n"
+    "  --max-chain-increase N  (with --diff) status 3 when a chain stack grew by more than N\n"
+    "  -o, --output FILE  writes the output to FILE, whole or not at all\n"
+    "  --version        the version and the objdump that disassembles executables\n"
+    "  --help           this text\n";
 
-// 1 when path (a volume name resolved) is a regular file.
-int32_t IsRegularHostFile(const char* path) {
-  std::string hostPath, error;
-  return platform::ResolveVolumePath(path, hostPath, error) && IsRegularFile(hostPath.c_str()) ? 1 : 0;
-}
-
-int UsageError(const char* message, const char* detail) {
-  std::fprintf(stderr, "tamberlisk-report: %s%s\n%s", message, detail, kUsage);
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "tamberlisk-report: %s (try --help)\n", message.c_str());
   return 2;
 }
 
+// Options whose value may follow as "--option=VALUE".
+bool TakesValue(const std::string& option) {
+  for (const char* name : {"--root", "--depth", "--max-stack", "--max-chain", "--output", "--format",
+                           "--max-violations", "--sort", "--max-stack-increase", "--max-chain-increase"}) {
+    if (option == name) return true;
+  }
+  return false;
+}
+
+// A standard input listing, read at most once per run.
+struct StandardInput {
+  FILE* file = nullptr;
+  ~StandardInput() {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+
 // Analyses one listing or executable into P as the program does, the report
-// included unless beforeReport leaves it out. Returns 0 when the tables are
-// ready, 1 when the analysis or the disassembly failed, 2 for a usage error.
-int AnalyseInput(const char* listing, bool use68k) {
+// included unless beforeReport leaves it out, and notes what the input was.
+// Returns 0 when the tables are ready, 1 when the analysis or the disassembly
+// failed, 2 for a usage error.
+int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput, InputFacts& facts) {
+  if (std::strcmp(listing, "-") == 0) {
+    facts = ListingFacts("-", "");
+    std::string error;
+    standardInput.file = ReadStandardInputListing(error);
+    if (standardInput.file == nullptr) {
+      std::fprintf(stderr, "tamberlisk-report: %s\n", error.c_str());
+      return 1;
+    }
+    if (BeginsLikeElf(standardInput.file)) {
+      return UsageError("standard input holds an executable: name its file instead of -");
+    }
+    std::printf("<Tamberlisk: - >\n");
+    const int32_t ok = ReadFuncsWith(standardInput.file, use68k ? ReadFuncsAdis : ReadFuncsObjdump);
+    return ok == 1 ? 0 : 1;
+  }
+  std::string hostPath, error;
+  const bool resolved = platform::ResolveVolumePath(listing, hostPath, error);
+  facts = ListingFacts(listing, resolved ? hostPath : listing);
   // An executable is disassembled first, with the program's own launch. Only a
   // regular file is looked into: anything else goes to ReadASM, which refuses it.
-  if (IsRegularHostFile(listing) && IsElfFile(listing)) {
+  if (resolved && IsRegularFile(hostPath.c_str()) && IsElfFile(listing)) {
     // objdump's listing of an executable is always in the PowerPC form.
-    if (use68k) return UsageError("--68k reads 68k listings, not executables: ", listing);
+    if (use68k) return UsageError(std::string("--68k reads 68k listings, not executables: ") + listing);
+    std::string why;
+    facts = ExecutableFacts(listing, hostPath, why);
     if (!RunDisasm(listing)) return 1;
     listing = kListingPath;
   }
@@ -67,42 +117,104 @@ int AnalyseInput(const char* listing, bool use68k) {
 }  // namespace
 
 int RunReportCommand(int argc, char** argv) {
+  // "--option=VALUE" becomes "--option" "VALUE", for the options that take one.
+  std::vector<std::string> words;
+  bool ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const size_t equals = arg.find('=');
+    if (!ended && arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+      const std::string option = arg.substr(0, equals);
+      if (!TakesValue(option)) return UsageError(option + " takes no value");
+      words.push_back(option);
+      words.push_back(arg.substr(equals + 1));
+      continue;
+    }
+    if (arg == "--") ended = true;
+    words.push_back(arg);
+  }
+  std::vector<char*> args = {argv[0]};
+  for (std::string& w : words) args.push_back(w.data());
+  args.push_back(nullptr);
+  const int count = static_cast<int>(args.size()) - 1;
+
   bool use68k = false;
   OutputOptions outputs;
+  const char* outputPath = nullptr;
   std::vector<const char*> listings;
   bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
+  for (int i = 1; i < count; ++i) {
+    const char* arg = args[i];
     if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
+      std::fputs(ReportVersionText(TAMBERLISK_VERSION).c_str(), stdout);
       return 0;
     }
     if (!optionsEnded && std::strcmp(arg, "--68k") == 0) {
       use68k = true;
     } else if (!optionsEnded && std::strcmp(arg, "--") == 0) {
       optionsEnded = true;
+    } else if (!optionsEnded && (std::strcmp(arg, "-o") == 0 || std::strcmp(arg, "--output") == 0)) {
+      if (i + 1 >= count) return UsageError(std::string(arg) + " needs a file name");
+      if (outputPath != nullptr) return UsageError("one output file only");
+      outputPath = args[++i];
     } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
       std::string error;
-      const int taken = TakeOutputOption(argc, argv, i, outputs, error);
-      if (taken < 0) return UsageError(error.c_str(), "");
-      if (taken == 0) return UsageError("unknown option ", arg);
+      const int taken = TakeOutputOption(count, args.data(), i, outputs, error);
+      if (taken < 0) return UsageError(error);
+      if (taken == 0) return UsageError(std::string("unknown option ") + arg);
     } else {
       listings.push_back(arg);
     }
   }
   const size_t wanted = outputs.diff ? 2 : 1;
-  if (listings.empty()) return UsageError("no listing given", "");
-  if (listings.size() < wanted) return UsageError("--diff needs two listings", "");
-  if (listings.size() > wanted) return UsageError("more than one listing: ", listings[wanted]);
-  if (const std::string error = CheckOutputOptions(outputs); !error.empty()) return UsageError(error.c_str(), "");
+  if (listings.empty()) return UsageError("no listing given");
+  if (listings.size() < wanted) return UsageError("--diff needs two listings");
+  if (listings.size() > wanted) return UsageError(std::string("more than one listing: ") + listings[wanted]);
+  if (const std::string error = CheckOutputOptions(outputs); !error.empty()) return UsageError(error);
+  if (listings.size() == 2 && std::strcmp(listings[0], "-") == 0 && std::strcmp(listings[1], "-") == 0) {
+    return UsageError("standard input can be read only once");
+  }
+  if (outputPath != nullptr) {
+    for (const char* listing : listings) {
+      std::string hostPath, error;
+      if (platform::ResolveVolumePath(listing, hostPath, error) && IsSameFile(hostPath.c_str(), outputPath)) {
+        return UsageError(std::string("the output file is an input: ") + outputPath);
+      }
+    }
+  }
 
+  OutputFile outputFile;
+  if (outputPath != nullptr) {
+    std::string error;
+    if (!outputFile.Begin(outputPath, error)) {
+      std::fprintf(stderr, "tamberlisk-report: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  StandardInput standardInput;
+  auto analyse = [&](const char* listing, InputFacts& facts) {
+    return AnalyseInput(listing, use68k, standardInput, facts);
+  };
   int status;
   if (outputs.Any()) {
-    status = RunOutputs(outputs, listings, [use68k](const char* listing) { return AnalyseInput(listing, use68k); });
+    status = RunOutputs(outputs, listings, analyse);
   } else {
-    status = AnalyseInput(listings[0], use68k);
+    InputFacts facts;
+    status = analyse(listings[0], facts);
   }
   std::fflush(stdout);
   FreeFuncs();
+  // The output is whole when the run ended well or with a limit exceeded.
+  if (outputPath != nullptr && (status == 0 || status == 3)) {
+    std::string error;
+    if (!outputFile.Commit(error)) {
+      std::fprintf(stderr, "tamberlisk-report: %s\n", error.c_str());
+      return 1;
+    }
+  }
   return status;
 }

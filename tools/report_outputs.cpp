@@ -83,7 +83,7 @@ class ConsoleAside {
 // Runs `analyse` with its console lines set aside: they are not wanted beside an
 // output of another form. When the analysis fails (or runs out of memory) they go
 // to standard error, so that no message is lost.
-int WithConsoleSetAside(const AnalyseInputFn& analyse, const char* listing) {
+int WithConsoleSetAside(const AnalyseInputFn& analyse, const char* listing, InputFacts& facts) {
   ConsoleAside aside;
   if (!aside.Active()) {
     std::fprintf(stderr, "tamberlisk-report: cannot set the console output aside: %s\n", std::strerror(errno));
@@ -91,7 +91,7 @@ int WithConsoleSetAside(const AnalyseInputFn& analyse, const char* listing) {
   }
   int status;
   try {
-    status = analyse(listing);
+    status = analyse(listing, facts);
   } catch (...) {
     aside.ShowOnStandardError();
     throw;
@@ -104,6 +104,7 @@ int WithConsoleSetAside(const AnalyseInputFn& analyse, const char* listing) {
 // analysis's status (0 when the tables are ready).
 int Analyse(const char* listing, const AnalyseInputFn& analyse, bool wantFacts, bool report, bool chainInStackR,
             bool chainsLater = false) {
+  InputFacts input;
   FreeFuncs();
   P = FuncsState{};
   plan.chainInStackR = chainInStackR;
@@ -113,7 +114,7 @@ int Analyse(const char* listing, const AnalyseInputFn& analyse, bool wantFacts, 
   plan.chains = CallChains{};
   if (wantFacts) StartLineFacts();
   beforeReport = CompleteTables;
-  const int status = report ? analyse(listing) : WithConsoleSetAside(analyse, listing);
+  const int status = report ? analyse(listing, input) : WithConsoleSetAside(analyse, listing, input);
   beforeReport = nullptr;
   TakeLineFacts(0);  // ends a collection that a failed reading left open
   return status;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/input_facts.h"
+
 enum class OutputFormat { Report, Json, Csv, Dot };
 
 struct OutputOptions {
@@ -34,9 +36,9 @@ int TakeOutputOption(int argc, char** argv, int& i, OutputOptions& options, std:
 // The usage error of a combination of options, or the empty text.
 std::string CheckOutputOptions(const OutputOptions& options);
 
-// Analyses one listing or executable into P; gives 0, or the command's status
-// when it failed (1, or 2 for a usage error).
-using AnalyseInputFn = std::function<int(const char* listing)>;
+// Analyses one listing or executable into P and tells what the input was; gives
+// 0, or the command's status when it failed (1, or 2 for a usage error).
+using AnalyseInputFn = std::function<int(const char* listing, InputFacts& facts)>;
 
 // Runs the command for the options given (Any() holds) on one listing, or on
 // OLD and NEW for --diff, and gives its exit status: 0, 1 when an analysis or

@@ -119,7 +119,7 @@ TEST(ReportCommand, OptionsAndExitStatus) {
     int status;
     const char* outputStart;
   } cases[] = {
-      {"--help", 0, "usage: tamberlisk-report [--68k] "},
+      {"--help", 0, "usage: tamberlisk-report [OPTIONS] "},
       {"--help golden/empty.asm", 0, "usage: "},
       {"", 2, ""},
       {"--bogus golden/empty.asm", 2, ""},
