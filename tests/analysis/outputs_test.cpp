@@ -312,7 +312,7 @@ TEST(ReportOutputs, UsageErrorsAndLimits) {
     const ReportRun run = Report(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
     if (c.status == 2) {
-      EXPECT_NE(run.err.find("usage: "), std::string::npos) << c.arguments;
+      EXPECT_NE(run.err.find("(try --help)"), std::string::npos) << c.arguments;
     }
   }
   // Two executables, each disassembled in turn: the diff of two builds.
