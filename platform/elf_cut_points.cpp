@@ -36,11 +36,9 @@ bool IsDisassembled(const GElf_Shdr& sh) {
 }
 
 struct ElfFile {
-  int fd = -1;
   Elf* elf = nullptr;
   ~ElfFile() {
     if (elf != nullptr) elf_end(elf);
-    if (fd >= 0) close(fd);
   }
 };
 
@@ -86,19 +84,16 @@ std::size_t SymbolCount(Elf_Scn* scn) {
 
 }  // namespace
 
-bool FindCutPoints(const std::string& path, CutPoints& result, std::string& why) {
+bool FindCutPoints(int fd, CutPoints& result, std::string& why) {
   result = CutPoints{};
   if (elf_version(EV_CURRENT) == EV_NONE) {
     why = "no ELF library";
     return false;
   }
   ElfFile file;
-  file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.fd < 0) {
-    why = std::string("cannot open: ") + std::strerror(errno);
-    return false;
-  }
-  file.elf = elf_begin(file.fd, ELF_C_READ_MMAP, nullptr);
+  // ELF_C_READ reads what it needs; a mapping of the file would end the process
+  // with SIGBUS when the file is cut short while it is read.
+  file.elf = elf_begin(fd, ELF_C_READ, nullptr);
   GElf_Ehdr eh;
   if (file.elf == nullptr || elf_kind(file.elf) != ELF_K_ELF || gelf_getehdr(file.elf, &eh) == nullptr) {
     why = "not an ELF file";

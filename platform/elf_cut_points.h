@@ -26,11 +26,13 @@ struct CutPoints {
   std::string firstSection;      // the first of them
 };
 
-// Reads the ELF file at `path` (a host path) with libelf. Returns false, with
+// Reads the ELF file open on `fd` with libelf (through reads, never a shared
+// mapping: a file cut short meanwhile gives false, not a bus error; `fd` stays
+// open and is not moved). Returns false, with
 // the reason in `why`, unless it is a 32-bit PowerPC executable or shared
 // object whose disassembled sections lie in ascending, disjoint address ranges
 // in their header order and which has a symbol table (.symtab, or .dynsym when
 // that is missing or empty: the table objdump labels its listing from).
-bool FindCutPoints(const std::string& path, CutPoints& result, std::string& why);
+bool FindCutPoints(int fd, CutPoints& result, std::string& why);
 
 }  // namespace platform

@@ -4,13 +4,16 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "platform/available_memory.h"
 #include "platform/elf_cut_points.h"
 #include "platform/host_command.h"
 #include "platform/output_write.h"
@@ -23,6 +26,11 @@ namespace {
 constexpr int kMaxSegments = kMostWorkerThreads;
 // Below this much code one objdump is about as fast as several.
 constexpr uint64_t kMinCodeBytes = 128 * 1024;
+// Every segment reads the executable through one descriptor this process opened,
+// as /proc/self/fd/3: all of them, and the cut points, see one file even when
+// another is renamed into its place meanwhile.
+constexpr int kInputFd = 3;
+constexpr char kInputName[] = "/proc/self/fd/3";
 // What of each segment is read back to check its headers: the file and section
 // header lines and the first label, with room for long paths and names.
 constexpr std::size_t kHeadBytes = 64 * 1024;
@@ -56,7 +64,9 @@ struct Process {
   }
 };
 
-bool Start(Process& p, const std::vector<std::string>& words) {
+// Starts `words` with its output into memory files of its own; `input`, when not
+// -1, becomes the process's descriptor kInputFd (the executable, open once).
+bool Start(Process& p, const std::vector<std::string>& words, int input = -1) {
   p.out = memfd_create("objdump-segment", MFD_CLOEXEC);
   p.err = memfd_create("objdump-segment-messages", MFD_CLOEXEC);
   if (p.out < 0 || p.err < 0) return false;
@@ -65,7 +75,8 @@ bool Start(Process& p, const std::vector<std::string>& words) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, p.out, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, p.err, STDERR_FILENO);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, kInputFd);
+  posix_spawn_file_actions_addclosefrom_np(&actions, input >= 0 ? kInputFd + 1 : STDERR_FILENO + 1);
   const int error = SpawnCommand(words, &actions, p.pid);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) p.pid = -1;
@@ -140,17 +151,40 @@ SegmentPlan DefaultSegmentPlan() {
   SegmentPlan plan;
   plan.segments = WorkerThreads();
   plan.minCodeBytes = kMinCodeBytes;
+  plan.memoryBytes = AvailableMemory();
   return plan;
 }
 
+int SegmentsForMemory(int wanted, uint64_t codeBytes, uint64_t memoryBytes) {
+  if (memoryBytes == 0 || codeBytes == 0) return wanted;
+  const uint64_t room = memoryBytes / 2 / codeBytes;
+  return static_cast<int>(std::clamp<uint64_t>(room, 1, static_cast<uint64_t>(std::max(wanted, 1))));
+}
+
 SegmentOutcome DisassembleInSegments(const std::string& path, int outFd, const SegmentPlan& plan, int& writeError) {
-  // A path objdump could take for an option is left to the plain run.
+  // A path objdump could take for an option is left to the plain run, and so is
+  // one with control bytes, which objdump may print in a form of its own.
   if (plan.segments < 2 || path.empty() || path[0] == '-') return SegmentOutcome::NotSplit;
+  for (unsigned char c : path) {
+    if (c < 0x20 || c == 0x7f) return SegmentOutcome::NotSplit;
+  }
+  // Without /proc the segments could only open the file by name, each on its own.
+  if (access("/proc/self/fd", X_OK) != 0) return SegmentOutcome::NotSplit;
+  const int input = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (input < 0) return SegmentOutcome::NotSplit;
+  struct InputFile {
+    int fd;
+    ~InputFile() { close(fd); }
+  } inputFile{input};
+  struct stat before {};
+  if (fstat(input, &before) != 0 || !S_ISREG(before.st_mode)) return SegmentOutcome::NotSplit;
   CutPoints all;
   std::string why;
-  if (!FindCutPoints(path, all, why) || all.points.size() < 2 || all.codeBytes < plan.minCodeBytes)
+  if (!FindCutPoints(input, all, why) || all.points.size() < 2 || all.codeBytes < plan.minCodeBytes)
     return SegmentOutcome::NotSplit;
-  const std::vector<CutPoint> cuts = ChooseCuts(all, std::min(plan.segments, kMaxSegments));
+  const int segmentCount = SegmentsForMemory(std::min(plan.segments, kMaxSegments), all.codeBytes, plan.memoryBytes);
+  if (segmentCount < 2) return SegmentOutcome::NotSplit;
+  const std::vector<CutPoint> cuts = ChooseCuts(all, segmentCount);
   if (cuts.empty()) return SegmentOutcome::NotSplit;
 
   Process version;
@@ -160,22 +194,34 @@ SegmentOutcome DisassembleInSegments(const std::string& path, int outFd, const S
     std::vector<std::string> words = {"objdump", "-d"};
     if (i > 0) words.push_back("--start-address=0x" + Hex(cuts[i - 1].address, 1));
     if (i < cuts.size()) words.push_back("--stop-address=0x" + Hex(cuts[i].address, 1));
-    words.push_back(path);
-    started = Start(segments[i], words);
+    words.push_back(kInputName);
+    started = Start(segments[i], words, input);
   }
   // Every process started is waited for, whatever happened to the others.
   bool ok = Finish(version) && started;
   for (Process& p : segments) ok = Finish(p) && ok;
   if (!ok || !IsKnownVersion(version.text)) return SegmentOutcome::NotSplit;
+  // The file was rewritten in place while the segments read it: they may have
+  // seen different contents.
+  struct stat after {};
+  if (fstat(input, &after) != 0 || after.st_size != before.st_size ||
+      after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+    return SegmentOutcome::NotSplit;
 
-  const std::string header = FileHeader(segments[0].text, path);
+  // The segments name the file as they read it; the listing names it by `path`,
+  // as one objdump run on `path` does.
+  const std::string header = FileHeader(segments[0].text, kInputName);
   if (header.empty() || segments[0].text.substr(header.size()).rfind(SectionLine(all.firstSection), 0) != 0)
     return SegmentOutcome::NotSplit;
+  std::string listingHeader = "\n";
+  listingHeader.append(path).append(header, 1 + std::strlen(kInputName), std::string::npos);
   std::vector<std::size_t> from(segments.size(), 0);
   for (std::size_t i = 1; i < segments.size(); ++i) {
     from[i] = ContinuationOf(segments[i].text, header, cuts[i - 1]);
     if (from[i] == std::string_view::npos) return SegmentOutcome::NotSplit;
   }
+  from[0] = header.size();
+  if (!WriteOutput(outFd, listingHeader.data(), listingHeader.size(), writeError)) return SegmentOutcome::WriteFailed;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     if (!CopyFileOutput(segments[i].out, static_cast<long long>(from[i]), segments[i].size - from[i], outFd, writeError))
       return SegmentOutcome::WriteFailed;

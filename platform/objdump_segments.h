@@ -10,13 +10,21 @@ namespace platform {
 
 struct SegmentPlan {
   int segments = 1;                // at most this many objdump processes
-  uint64_t minCodeBytes = 0;    // smaller executables are left to one objdump
+  uint64_t minCodeBytes = 0;       // smaller executables are left to one objdump
+  uint64_t memoryBytes = 0;        // memory the processes may take together; 0: no bound known
 };
 
-// Segments for this machine: WorkerThreads() (TAMBERLISK_THREADS, else the online
-// CPUs, at most 16); executables with less code than splitting pays for are left
+// Segments for this machine: WorkerThreads() (TAMBERLISK_THREADS, else the CPUs
+// this process may run on, at most 16), within the memory available now
+// (AvailableMemory); executables with less code than splitting pays for are left
 // whole.
 SegmentPlan DefaultSegmentPlan();
+
+// How many segments `memoryBytes` leaves room for: each objdump process holds
+// about the whole code (`codeBytes`) while it runs, and half the memory is left
+// for everything else (the listing among it). At least 1; `wanted` when
+// memoryBytes is 0 (no bound known).
+int SegmentsForMemory(int wanted, uint64_t codeBytes, uint64_t memoryBytes);
 
 enum class SegmentOutcome {
   Written,      // the whole listing is in the file

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/available_memory.h"
 #include "platform/host_command.h"
 #include "platform/objdump_segments.h"
 #include "scratch.h"
@@ -151,9 +152,32 @@ TEST(ObjdumpSegments, TheCLibraryIsSplitAndFilesNotCertainToSplitAreNot) {
   }
 }
 
+// The memory available bounds the segments (each objdump holds about the whole
+// code), read from /proc/meminfo and the cgroup's memory.max and memory.current.
+TEST(ObjdumpSegments, AsManySegmentsAsTheMemoryAvailableHoldsAndNoMore) {
+  constexpr uint64_t MiB = 1 << 20;
+  const struct {
+    int wanted;
+    uint64_t code, memory;
+    int segments;
+  } cases[] = {
+      {15, 1024 * MiB, 6144 * MiB, 3},  // a 1 GiB .text in a 6 GiB limit
+      {15, 256 * MiB, 64 * 1024 * MiB, 15},
+      {8, 1024 * MiB, 1024 * MiB, 1},
+      {8, 1024 * MiB, 0, 8},  // nothing known
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::SegmentsForMemory(c.wanted, c.code, c.memory), c.segments);
+  EXPECT_EQ(platform::MemAvailableOf("MemTotal:  1000 kB\nMemFree:  10 kB\nMemAvailable:    2048 kB\n"), 2048u * 1024);
+  EXPECT_EQ(platform::MemAvailableOf("MemTotal:  1000 kB\n"), 0u);
+  EXPECT_EQ(platform::CgroupRoom("6442450944\n", "1073741824\n"), 5368709120u);
+  EXPECT_EQ(platform::CgroupRoom("max\n", "1073741824\n"), UINT64_MAX);
+  EXPECT_EQ(platform::CgroupRoom("100\n", "200\n"), 0u);
+}
+
 // A stand-in objdump on PATH that runs the real one but, as FAULT says, claims
 // another version, fails a segment, prints a message in a segment, or changes the
-// section header of a segment.
+// section header of a segment; or, with TOUCH, changes the executable's
+// modification time as a rewrite in place would.
 TEST(ObjdumpSegments, WhenAnySegmentIsNotAsExpectedNothingIsWritten) {
   if (access(kObjdump, X_OK) != 0 || access(kLibc, R_OK) != 0) GTEST_SKIP() << "needs " << kObjdump << " and " << kLibc;
   Scratch scratch("tamberlisk-segments");
@@ -167,6 +191,7 @@ TEST(ObjdumpSegments, WhenAnySegmentIsNotAsExpectedNothingIsWritten) {
                             "  header*--start-address*) exec " << kObjdump << " \"$@\" | sed 's/^Disassembly of/Listing of/' ;;\n"
                             "  late*--start-address*) exec " << kObjdump << " \"$@\" | sed '1,8s/^\\(0[0-9a-f]*\\) </\\1 <x/' ;;\n"
                             "esac\n"
+                            "case \"$*\" in *--start-address*) [ -n \"$TOUCH\" ] && touch -d '2001-01-01' \"$TOUCH\" ;; esac\n"
                             "exec " << kObjdump << " \"$@\"\n";
   fs::permissions(standIn, fs::perms::owner_all);
   scratch.SetEnv("PATH", scratch.dir + ":/usr/bin:/bin");
@@ -177,10 +202,46 @@ TEST(ObjdumpSegments, WhenAnySegmentIsNotAsExpectedNothingIsWritten) {
     EXPECT_EQ(InSegments(kLibc, 4, listing), SegmentOutcome::NotSplit);
     EXPECT_EQ(listing, "");
   }
+  // The executable rewritten in place while the segments run.
+  const std::string copy = scratch.dir + "/libc.so";
+  fs::copy_file(kLibc, copy);
+  scratch.SetEnv("FAULT", "none");
+  scratch.SetEnv("TOUCH", copy);
+  std::string touched;
+  EXPECT_EQ(InSegments(copy, 4, touched), SegmentOutcome::NotSplit);
+  EXPECT_EQ(touched, "");
+  scratch.UnsetEnv("TOUCH");
   // The stand-in itself, without a fault, splits as the real one does.
   scratch.SetEnv("FAULT", "none");
   std::string listing;
   EXPECT_EQ(InSegments(kLibc, 4, listing), SegmentOutcome::Written);
+}
+
+// Another build renamed into the executable's place after the first segment:
+// every segment still reads the file that was there when the run began, and the
+// listing is that file's, as one objdump writes it, under the name it was given.
+TEST(ObjdumpSegments, AFileRenamedIntoPlaceMeanwhileIsNotRead) {
+  constexpr char kOther[] = "/usr/powerpc-linux-gnu/lib/libm.so.6";
+  if (access(kObjdump, X_OK) != 0 || access(kLibc, R_OK) != 0 || access(kOther, R_OK) != 0)
+    GTEST_SKIP() << "needs " << kObjdump << ", " << kLibc << " and " << kOther;
+  Scratch scratch("tamberlisk-segments");
+  ASSERT_FALSE(scratch.dir.empty());
+  const std::string exe = scratch.dir + "/build.elf", other = scratch.dir + "/next.elf";
+  fs::copy_file(kLibc, exe);
+  fs::copy_file(kOther, other);
+  const std::string one = OneObjdump(exe);
+  const std::string standIn = scratch.dir + "/powerpc-linux-gnu-objdump";
+  std::ofstream(standIn) << "#!/bin/sh\n"
+                            "case \"$*\" in *--start-address*) mv \"" << other << "\" \"" << exe << "\" 2>/dev/null ;; esac\n"
+                            "exec " << kObjdump << " \"$@\"\n";
+  fs::permissions(standIn, fs::perms::owner_all);
+  scratch.SetEnv("PATH", scratch.dir + ":/usr/bin:/bin");
+  std::string listing;
+  EXPECT_EQ(InSegments(exe, 4, listing), SegmentOutcome::Written);
+  EXPECT_FALSE(fs::exists(other)) << "the stand-in renamed the other build into place";
+  EXPECT_TRUE(listing == one) << "first difference at byte "
+                              << std::mismatch(listing.begin(), listing.end(), one.begin(), one.end()).first -
+                                     listing.begin();
 }
 
 }  // namespace
