@@ -6,7 +6,7 @@
 #include <functional>
 
 // Threads the analysis runs with: platform::WorkerThreads() (TAMBERLISK_THREADS
-// when it holds a number from 1 to 64, otherwise the online CPUs, at most 16). 1
+// when it holds a number from 1 to 64, otherwise the CPUs it may run on, at most 16). 1
 // keeps all the work on the calling thread.
 int AnalysisThreads();
 

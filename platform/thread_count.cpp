@@ -1,6 +1,7 @@
-// The thread count from TAMBERLISK_THREADS or the online CPUs.
+// The thread count from TAMBERLISK_THREADS or the CPUs this process may use.
 #include "platform/thread_count.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,10 +15,16 @@ namespace {
 
 constexpr int kDefaultMostThreads = 16;
 
+// The CPUs this process may run on (taskset, a container's cpuset), else the
+// online ones; at most 16.
 int DefaultThreads() {
-  const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  if (online < 1) return 1;
-  return online < kDefaultMostThreads ? static_cast<int>(online) : kDefaultMostThreads;
+  long cpus = 0;
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cpus = CPU_COUNT(&allowed);
+  if (cpus < 1) cpus = sysconf(_SC_NPROCESSORS_ONLN);
+  if (cpus < 1) return 1;
+  return cpus < kDefaultMostThreads ? static_cast<int>(cpus) : kDefaultMostThreads;
 }
 
 // One line on standard error for a value that is no count, once per value (the

@@ -3,6 +3,7 @@
 #include "platform/thread_count.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +17,9 @@ namespace {
 TEST(WorkerThreads, TakesANumberFromOneTo64AndOtherwiseTheOnlineCpusUpTo16) {
   Scratch scratch("tamberlisk-threads");
   scratch.KeepEnv("TAMBERLISK_THREADS");
-  const int byDefault = static_cast<int>(std::clamp(sysconf(_SC_NPROCESSORS_ONLN), 1L, 16L));
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  const int byDefault = std::clamp(CPU_COUNT(&allowed), 1, 16);
   const struct {
     const char* value;  // nullptr: not set
     int threads;
@@ -34,6 +37,26 @@ TEST(WorkerThreads, TakesANumberFromOneTo64AndOtherwiseTheOnlineCpusUpTo16) {
     }
     EXPECT_EQ(platform::WorkerThreads(), c.threads);
   }
+}
+
+// A process held to fewer CPUs (taskset) counts only those.
+TEST(WorkerThreads, CountsOnlyTheCpusTheProcessMayRunOn) {
+  Scratch scratch("tamberlisk-threads");
+  scratch.UnsetEnv("TAMBERLISK_THREADS");
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int threads = platform::WorkerThreads();
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(threads, 1);
 }
 
 }  // namespace
