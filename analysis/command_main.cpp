@@ -1,6 +1,9 @@
 // The common end of every command's main.
 #include "analysis/command_main.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,9 +32,25 @@ int FinishStandardOutput(const char* name, int status) {
   return status == 0 ? 1 : status;
 }
 
+// Opens /dev/null on each of the standard descriptors that the process was started
+// without: the next file opened would otherwise take that number, and output
+// meant for the console (or input read from it) would go to that file.
+void OpenClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lower descriptors are open, so this one is the lowest free number.
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 }  // namespace
 
 int RunCommandMain(const char* name, int (*body)(int, char**), int argc, char** argv) {
+  OpenClosedStandardStreams();
   int status;
   try {
     status = body(argc, argv);

@@ -2,7 +2,9 @@
 // a message on standard error and a nonzero exit status.
 #pragma once
 
-// Runs body(argc, argv) and gives its exit status, with two guarantees:
+// Runs body(argc, argv) and gives its exit status. A standard descriptor (0, 1, 2)
+// that the process was started without is first opened on /dev/null, so that no
+// file the run opens takes its number. Then two guarantees:
 // - an allocation failure that no caller handled (std::bad_alloc) does not abort
 //   the process: standard output is flushed, "NAME: not enough memory" goes to
 //   standard error and the status is 1;

@@ -1,6 +1,7 @@
 // The report command's outputs beyond the console report, over the analysis run.
 #include "tools/report_outputs.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,12 +39,15 @@ int32_t CompleteTables() {
   return plan.printReport ? 1 : 0;
 }
 
-// Standard output sent to a temporary file for a while, and brought back.
+// Standard output sent to a memory file for a while, and brought back. It needs
+// no writable temporary directory.
 class ConsoleAside {
  public:
   ConsoleAside() {
     std::fflush(stdout);
-    file_ = std::tmpfile();
+    const int fd = memfd_create("tamberlisk-console", MFD_CLOEXEC);
+    file_ = fd >= 0 ? fdopen(fd, "w+") : nullptr;
+    if (fd >= 0 && file_ == nullptr) close(fd);
     saved_ = file_ != nullptr ? dup(STDOUT_FILENO) : -1;
     if (saved_ >= 0 && dup2(fileno(file_), STDOUT_FILENO) >= 0) return;
     if (saved_ >= 0) close(saved_);

@@ -1,6 +1,7 @@
 // Option handling, the events file and the page dump of the scripted runner.
 #include "tools/script_runner.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -94,6 +95,30 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
+// The longest event line read; a longer one (a file of zero bytes, say) is
+// refused rather than held in memory.
+constexpr std::size_t kMostEventLineBytes = 4096;
+
+// Reads the next line of `in`, without its '\n', into `line`: 1, or 0 at the end
+// of the file; -1 with a message in `error` when the line is longer than
+// kMostEventLineBytes or the read failed (a directory, an I/O error).
+int ReadEventLine(FILE* in, std::string& line, std::string& error) {
+  line.clear();
+  for (int c; (c = std::getc(in)) != EOF;) {
+    if (c == '\n') return 1;
+    if (line.size() == kMostEventLineBytes) {
+      error = "longer than " + std::to_string(kMostEventLineBytes) + " bytes";
+      return -1;
+    }
+    line += static_cast<char>(c);
+  }
+  if (std::ferror(in)) {
+    error = std::string("cannot read: ") + std::strerror(errno);
+    return -1;
+  }
+  return line.empty() ? 0 : 1;
+}
+
 // A text in double quotes, escaped as above.
 std::string Quoted(const std::string& text) { return "\"" + Escaped(text) + "\""; }
 
@@ -127,9 +152,15 @@ bool SameFile(const char* dumpPath, const char* input) {
 
 }  // namespace
 
-bool QueueScriptEvents(std::istream& script, platform::HeadlessDisplay& display, std::string& error) {
+bool QueueScriptEvents(FILE* script, platform::HeadlessDisplay& display, std::string& error) {
   std::string line;
-  for (int number = 1; std::getline(script, line); ++number) {
+  for (int number = 1;; ++number) {
+    const int got = ReadEventLine(script, line, error);
+    if (got < 0) {
+      error = "line " + std::to_string(number) + ": " + error;
+      return false;
+    }
+    if (got == 0) break;
     // Blank lines and lines whose first word begins with '#' are comments.
     std::istringstream words(line);
     std::string first;
@@ -197,13 +228,16 @@ int RunScriptCommand(int argc, char** argv) {
     display.CancelFileRequest();
   }
   if (eventsPath != nullptr) {
-    std::ifstream events(eventsPath);
-    if (!events) {
-      std::fprintf(stderr, "tamberlisk-script: cannot open %s\n", eventsPath);
+    // A pipe or a FIFO is read like a file: as far as its end.
+    FILE* events = std::fopen(eventsPath, "re");
+    if (events == nullptr) {
+      std::fprintf(stderr, "tamberlisk-script: cannot open %s: %s\n", eventsPath, std::strerror(errno));
       return 2;
     }
     std::string error;
-    if (!QueueScriptEvents(events, display, error)) {
+    const bool queued = QueueScriptEvents(events, display, error);
+    std::fclose(events);
+    if (!queued) {
       std::fprintf(stderr, "tamberlisk-script: %s: %s\n", eventsPath, error.c_str());
       return 2;
     }

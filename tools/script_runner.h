@@ -2,6 +2,7 @@
 // requester answered, input read from an events file and every page written out.
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
 #include <string>
 
@@ -23,8 +24,9 @@ class HeadlessDisplay;
 //   drain           ends a batch: the events since the last one arrive at one pause
 // Blank lines and lines whose first word begins with '#' are skipped; the events
 // after the last "drain" form a batch of their own. Returns false, with a message
-// naming the line, on the first line it cannot read.
-bool QueueScriptEvents(std::istream& script, platform::HeadlessDisplay& display, std::string& error);
+// naming the line, on the first line it cannot read: an unknown event, a line
+// longer than 4096 bytes, or a read that failed.
+bool QueueScriptEvents(FILE* script, platform::HeadlessDisplay& display, std::string& error);
 
 // Writes one page as text: "page N", then one line per attached gadget in list
 // order and one per text drawn since the last clear.

@@ -188,6 +188,44 @@ TEST_F(FailuresTest, AnUnreadableEventLineIsEchoedWithItsControlBytesEscaped) {
   for (char c : error) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
 }
 
+// An events file is read as far as its end, one bounded line at a time, every
+// read checked: what cannot be read ends the run with status 2 and says why. A
+// pipe is read like a file.
+TEST_F(FailuresTest, AnEventsFileThatCannotBeReadIsAUsageError) {
+  fs::create_directory(dir / "folder");
+  const struct {
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {"/dev/zero", ": line 1: longer than 4096 bytes\n"},
+      {(dir / "folder").string(), ": line 1: cannot read: Is a directory\n"},
+      {(dir / "missing").string(), ": No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Run({TAMBERLISK_SCRIPT, "--cancel", "--events", c.path}), 2);
+    EXPECT_NE(Stderr().find(c.path + c.message), std::string::npos) << Stderr();
+  }
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  ASSERT_EQ(write(pipeEnds[1], "# from a pipe\nclose\n", 20), 20);
+  close(pipeEnds[1]);
+  Child how;
+  how.stdinFd = pipeEnds[0];
+  EXPECT_EQ(Run({TAMBERLISK_SCRIPT, "--cancel", "--events", "/dev/stdin"}, how), 0) << Stderr();
+  close(pipeEnds[0]);
+}
+
+// The outputs for scripts set the console lines aside in memory: a read-only /tmp
+// (in a mount namespace of the child's own) changes nothing.
+TEST_F(FailuresTest, OutputsForScriptsNeedNoWritableTemporaryDirectory) {
+  const std::string script = "mount -t tmpfs -o ro none /tmp || exit 77; exec \"$0\" --json \"$1\"";
+  const int status = Run({"/usr/bin/unshare", "--mount", "/bin/sh", "-c", script, TAMBERLISK_REPORT, kListing});
+  if (status == 77 || status == 122) GTEST_SKIP() << "no mount namespace here: " << Stderr();
+  EXPECT_EQ(status, 0) << Stderr();
+  EXPECT_EQ(Stdout().rfind("{\"listing\":", 0), 0u) << Stdout().substr(0, 200);
+}
+
 TEST_F(FailuresTest, MemoryRunningOutIsReportedAfterTheConsoleTextSoFar) {
   // Listings whose tables outgrow a 160 MB address space: many one-function or
   // one-symbol lines (a call entry is 560 bytes, a function entry 456).

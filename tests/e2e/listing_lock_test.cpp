@@ -143,4 +143,32 @@ TEST_F(ListingLockTest, AWaitBesideAScriptOutputIsToldOnStandardError) {
   EXPECT_EQ(Console("b.elf").rfind("{\"listing\":", 0), 0u) << Console("b.elf");
 }
 
+// Started with its standard descriptors closed, a run opens /dev/null on them:
+// neither the listing's lock file nor the page dump receives the console text.
+TEST_F(ListingLockTest, ClosedStandardStreamsReceiveNothingOfTheRun) {
+  const std::string dump = (dir / "pages.txt").string(), exe = (dir / "a.elf").string();
+  std::vector<std::vector<std::string>> commands = {{TAMBERLISK_REPORT, exe},
+                                                    {TAMBERLISK_SCRIPT, "--choose", exe, "--dump", dump}};
+  for (std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args[0]);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    for (int fd : {0, 1, 2}) posix_spawn_file_actions_addclose(&files, fd);
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&files);
+    EXPECT_EQ(Wait(pid), 0);
+    EXPECT_EQ(ReadFile((dir / "run" / "tamberlisk-ram" / "dump.lock").string()), "");
+    EXPECT_EQ(ReadFile((dir / "run" / "tamberlisk-ram" / "dump.asm").string()), Listing(2));
+  }
+  const std::string pages = ReadFile(dump);
+  EXPECT_EQ(pages.rfind("page 1\n", 0), 0u) << pages.substr(0, 200);
+  EXPECT_EQ(pages.find("DISASSEMBLING"), std::string::npos);
+}
+
 }  // namespace
