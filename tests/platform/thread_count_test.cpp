@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(WorkerThreads, TakesANumberFromOneTo64AndOtherwiseTheOnlineCpusUpTo16) {
+TEST(WorkerThreads, TakesANumberFromOneTo64AndOtherwiseTheAllowedCpusUpTo16) {
   Scratch scratch("tamberlisk-threads");
   scratch.KeepEnv("TAMBERLISK_THREADS");
   cpu_set_t allowed;
