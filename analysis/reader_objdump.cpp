@@ -58,13 +58,63 @@ using SymbolToken = char[LineCursor::kLineLimit + 1];
 
 // A symbol line's target name: "<setup+0x8c>" names setup. Every '>' and '+' of
 // the token becomes a NUL (in the buffer, for later lines too) and the name starts
-// after the first character; it is cut to 255 characters.
-void TakeTargetName(SymbolToken& symbol, char (&target)[256]) {
-  size_t n = std::strlen(symbol);
-  for (size_t i = 0; i < n; ++i) {
-    if (symbol[i] == '>' || symbol[i] == '+') symbol[i] = '\0';
+// after the first character; it is cut to 255 characters. A name read whole (a
+// name with blanks, below) stands in the buffer as '<' and the name, and is taken
+// as it is.
+void TakeTargetName(SymbolToken& symbol, bool whole, char (&target)[256]) {
+  if (!whole) {
+    size_t n = std::strlen(symbol);
+    for (size_t i = 0; i < n; ++i) {
+      if (symbol[i] == '>' || symbol[i] == '+') symbol[i] = '\0';
+    }
   }
   CopyBounded(target, symbol + 1);
+}
+
+// The end of a line's text, its trailing white space (the line end) left out.
+size_t TextEnd(PaddedLine line) {
+  size_t end = line.size();
+  while (end > 0 && IsListingSpace(static_cast<unsigned char>(line[end - 1]))) --end;
+  return end;
+}
+
+// Whether text[0, length) is "+0x" and one or more hexadecimal digits.
+bool IsOffsetSuffix(const char* text, size_t length) {
+  if (length < 4 || text[0] != '+' || text[1] != '0' || text[2] != 'x') return false;
+  for (size_t i = 3; i < length; ++i) {
+    const char c = text[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
+// A name that holds blanks (a quoted symbol, a demangled C++ name), read whole:
+// on a function line whose name runs past its second token, the text from that
+// token's '<' to the line's final ">:"; on a symbol line whose symbol runs past
+// its eighth token, the text from that token's '<' to the line's final '>', less a
+// final "+0x..." offset. {nullptr, 0} for a name of one token, which is read by
+// tokens as ever.
+TokenSpan NameWithBlanks(PaddedLine line, const ObjdumpLine& l) {
+  const char* text = line.data();
+  const size_t end = TextEnd(line);
+  if (l.functionLine) {
+    const size_t open = static_cast<size_t>(l.tokens[1].start - text);
+    if (l.count >= 3 && end >= open + 3 && text[end - 2] == '>' && text[end - 1] == ':') {
+      return TokenSpan{text + open + 1, end - 2 - (open + 1)};
+    }
+    return TokenSpan{nullptr, 0};
+  }
+  if (!l.symbolLine || l.count < 8 || l.tokens[7].start[0] != '<') return TokenSpan{nullptr, 0};
+  const size_t open = static_cast<size_t>(l.tokens[7].start - text);
+  if (end <= open + l.tokens[7].length || text[end - 1] != '>') return TokenSpan{nullptr, 0};
+  size_t close = end - 1;
+  for (size_t plus = close; plus-- > open + 1;) {
+    if (text[plus] == '+') {
+      if (IsOffsetSuffix(text + plus, close - plus)) close = plus;
+      break;
+    }
+  }
+  return TokenSpan{text + open + 1, close - (open + 1)};
 }
 
 // The counting pass's result for one range.
@@ -84,6 +134,7 @@ struct RangeFill {
   std::vector<int32_t> staleSymbol;   // entries whose line took over an earlier symbol token
   bool symbolSet = false;             // a line of the range filled the symbol token,
   SymbolToken symbol = {};            // which then stands as here after its last line
+  bool symbolWhole = false;           // and holds a name read whole
   bool offsetSet = false;
   char offset[40] = "";
 };
@@ -105,6 +156,7 @@ RangeCount CountRange(const ListingText& text, size_t begin, size_t end) {
 void FillRange(const ListingText& text, size_t begin, size_t end, bool first, RangeFill& fill) {
   char offset[40] = "";
   SymbolToken symbol = {};
+  bool symbolWhole = false;  // the symbol token holds a name read whole
   bool symbolKnown = first;
   bool offsetKnown = first;
   int64_t nextFunc = fill.firstFunc;
@@ -120,14 +172,27 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
     // symbol. The operand is examined straight from its line: a kept operand never
     // counts again, since the stack step has already cut it at its comma (or found
     // its comma in first place, which is never examined).
-    const ObjdumpLine l = ReadObjdumpLine(line, 8);
+    ObjdumpLine l = ReadObjdumpLine(line, 8);
     if (l.count >= 1) {
       CopyBounded(offset, sizeof offset, l.tokens[0].start, l.tokens[0].length);
       offsetKnown = true;
     }
     if (l.functionLine || l.count >= 8) {
       const TokenSpan& token = l.tokens[l.functionLine ? 1 : 7];
-      CopyBounded(symbol, sizeof symbol, token.start, token.length);
+      const TokenSpan whole = NameWithBlanks(line, l);
+      if (whole.start != nullptr) {
+        // The buffer as the one-token name would leave it: "<name>:" on a function
+        // line, "<name" taken whole on a symbol line.
+        symbol[0] = '<';
+        size_t n = CopyBounded(symbol + 1, sizeof symbol - 3, whole.start, whole.length);
+        if (l.functionLine) std::memcpy(symbol + 1 + n, ">:", 3);
+        symbolWhole = !l.functionLine;
+        // The line facts see the whole symbol as the symbol token.
+        if (!l.functionLine) l.tokens[7] = TokenSpan{whole.start - 1, whole.length + 2};
+      } else {
+        CopyBounded(symbol, sizeof symbol, token.start, token.length);
+        symbolWhole = false;
+      }
       symbolKnown = true;
     }
 
@@ -136,7 +201,7 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
     if (l.symbolLine) {
       char target[256] = "";
       if (symbolKnown) {
-        TakeTargetName(symbol, target);
+        TakeTargetName(symbol, symbolWhole, target);
       } else if (current != nullptr) {
         fill.staleSymbol.push_back(static_cast<int32_t>(nextCall));  // named after the join
       }
@@ -179,6 +244,7 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
     NoteLineFactsPPC(current, !leading, l.tokens, l.count, callIndex, address);
   }
   fill.symbolSet = symbolKnown;
+  fill.symbolWhole = symbolWhole;
   if (symbolKnown) std::memcpy(fill.symbol, symbol, sizeof symbol);
   fill.offsetSet = offsetKnown;
   if (offsetKnown) std::memcpy(fill.offset, offset, sizeof offset);
@@ -235,6 +301,7 @@ int32_t ReadFuncsObjdump(FILE* file) {
 
   // In listing order: what each range took over from the ranges before it.
   SymbolToken carried = {};
+  bool carriedWhole = false;
   char offset[40] = "";
   for (size_t r = 0; r < ranges; ++r) {
     RangeFill& fill = fills[r];
@@ -244,10 +311,13 @@ int32_t ReadFuncsObjdump(FILE* file) {
     }
     if (!fill.staleSymbol.empty()) {
       char target[256];
-      TakeTargetName(carried, target);
+      TakeTargetName(carried, carriedWhole, target);
       for (int32_t c : fill.staleSymbol) CopyBounded(P.calls[c].targetName, target);
     }
-    if (fill.symbolSet) std::memcpy(carried, fill.symbol, sizeof carried);
+    if (fill.symbolSet) {
+      std::memcpy(carried, fill.symbol, sizeof carried);
+      carriedWhole = fill.symbolWhole;
+    }
     if (fill.offsetSet) std::memcpy(offset, fill.offset, sizeof offset);
   }
   P.numFuncs = static_cast<int32_t>(functions);

@@ -17,7 +17,11 @@
 // the first function line belong to no function and are dropped in both passes.
 // Names (function names, call target names) are taken from the whole token and
 // then cut to 255 characters; every other token keeps the first characters that
-// fit its buffer (39 for offsets, mnemonics and operands).
+// fit its buffer (39 for offsets, mnemonics and operands). A PowerPC name that
+// holds blanks (a quoted symbol, a C++ name of objdump -dC) is read whole: on a
+// function line from the second token's '<' to the line's final ">:", on a
+// symbol line from the eighth token's '<' to the line's final '>', less a final
+// "+0x..." offset; a name of one token is read from its token as above.
 //
 // The text tests below keep the names the system gives them. Those marked
 // TEST-ONLY are called by tests alone: the readers apply the same rules to the

@@ -176,6 +176,13 @@ bool IsFileFormatLine(const char* line) {
   return last + 1 >= format.size() && s.compare(last + 1 - format.size(), format.size(), format) == 0;
 }
 
+// Where token k (from 0) of the text begins.
+size_t TokenStart(const std::string& text, int k) {
+  size_t at = text.find_first_not_of(" \t\n\v\f\r");
+  for (int i = 0; i < k; ++i) at = text.find_first_not_of(" \t\n\v\f\r", text.find_first_of(" \t\n\v\f\r", at));
+  return at;
+}
+
 bool IsFuncLine(const char* line) {
   std::vector<std::string> tk = Tokens(line, 2);
   return tk.size() == 2 && tk[1][0] == '<' && !IsFileFormatLine(line);
@@ -200,14 +207,24 @@ void ReadObjdump(FILE* file, RefTables& t) {
   Print(t.out, "Found: %ld Functions, %ld Calls\n", funcs, calls);
   std::rewind(file);
   char offset[40] = "", symbol[512] = {}, mnemonic[40] = "", operand[40] = "";
+  bool whole = false;  // the symbol buffer holds a name read whole
   int current = -1;
   while (std::fgets(line, sizeof line, file)) {
     bool isFunc = IsFuncLine(line);
+    // A name with blanks is read whole: from the '<' to the final ">:" of a
+    // function line, to the final '>' of a symbol line less a "+0x..." offset.
+    std::string text(line);
+    while (!text.empty() && Space(text.back())) text.pop_back();
     if (isFunc) {
-      std::vector<std::string> tk = Tokens(line, 2);
+      std::vector<std::string> tk = Tokens(line, 3);
       Put(offset, sizeof offset, tk[0]);
       std::memcpy(symbol, tk[1].c_str(), tk[1].size() + 1);
+      const size_t open = TokenStart(text, 1);
+      if (tk.size() == 3 && text.size() >= open + 3 && text.compare(text.size() - 2, 2, ">:") == 0) {
+        Put(symbol, 510, text.substr(open));
+      }
       operand[0] = mnemonic[0] = '\0';
+      whole = false;
     }
     int64_t address = -1;
     if (!isFunc) {
@@ -219,9 +236,22 @@ void ReadObjdump(FILE* file, RefTables& t) {
         if (i == 6) Put(operand, sizeof operand, tk[i]);
         if (i == 7) std::memcpy(symbol, tk[i].c_str(), tk[i].size() + 1);
       }
+      if (tk.size() >= 8) whole = false;
+      if (tk.size() >= 8 && tk[7][0] == '<' && IsCallLine(line) && Tokens(line, 9).size() == 9 &&
+          text.back() == '>') {
+        const size_t at = TokenStart(text, 7);
+        std::string name = text.substr(at + 1, text.size() - 1 - (at + 1));
+        size_t plus = name.rfind('+');
+        if (plus != std::string::npos && name.size() > plus + 3 && name.compare(plus, 3, "+0x") == 0 &&
+            name.find_first_not_of("0123456789abcdefABCDEF", plus + 3) == std::string::npos) {
+          name.resize(plus);
+        }
+        Put(symbol, 510, "<" + name);
+        whole = true;
+      }
     }
     if (IsCallLine(line)) {
-      size_t n = std::strlen(symbol);
+      size_t n = whole ? 0 : std::strlen(symbol);
       for (size_t i = 0; i < n; ++i) {
         if (symbol[i] == '>' || symbol[i] == '+') symbol[i] = '\0';
       }

@@ -90,22 +90,37 @@ def read_ppc(data):
     """An objdump -d listing: token buffers that keep what earlier lines left."""
     t = Listing(); cur = None
     offset = mnem = oper = sym = b''
+    whole = False  # sym holds a name read whole
     for line in pieces(data):
         tk = line.split()
         isfunc = len(tk) >= 2 and tk[1][:1] == b'<'
         iscall = len(line) >= 2 and line[-2:-1] == b'>'
+        # a name with blanks is read whole: to the final '>:' of a function line,
+        # to the final '>' of a symbol line less a final '+0x...' offset
+        text = line.rstrip(b' \t\n\v\f\r')
+        starts = [m.start() for m in re.finditer(rb'[^ \t\n\v\f\r]+', line)]
+        symtok = tk[7] if len(tk) >= 8 else None
         if isfunc:
-            offset, sym = tk[0], tk[1]; oper = mnem = b''
+            offset, sym = tk[0], tk[1]; oper = mnem = b''; whole = False
+            if len(tk) >= 3 and text.endswith(b'>:') and len(text) >= starts[1] + 3:
+                sym = text[starts[1]:]
         else:
             f = tk[:8]
             if len(f) > 0: offset = f[0]
             if len(f) > 5: mnem = f[5]
             if len(f) > 6: oper = f[6]
-            if len(f) > 7: sym = f[7]
+            if len(f) > 7: sym = f[7]; whole = False
+            if len(tk) >= 9 and iscall and tk[7][:1] == b'<' and text.endswith(b'>'):
+                name = re.sub(rb'\+0x[0-9a-fA-F]+$', b'', text[starts[7] + 1:-1])
+                symtok = text[starts[7]:starts[7] + 1 + len(name) + 1]
+                sym = b'<' + name; whole = True
         address = None
         if not isfunc and len(tk) >= 8 and tk[7][:1] == b'<':
             address = address_of(tk[6].split(b',')[-1])
-        if iscall:
+        if iscall and whole:
+            t.calls.append((cur, sym[1:], address))
+            offset = offset.replace(b':', b' ')
+        elif iscall:
             cut = len(sym)
             for ch in b'>+':
                 k = sym.find(bytes([ch]))
@@ -125,7 +140,7 @@ def read_ppc(data):
         # facts from the line's own tokens
         if cur is not None and not isfunc and len(tk) >= 6:
             m = tk[5]
-            if len(tk) >= 8 and m in (b'bl', b'bla') and tk[7] == b'<' + t.names[cur] + b'>':
+            if len(tk) >= 8 and m in (b'bl', b'bla') and symtok == b'<' + t.names[cur] + b'>':
                 t.self_call(cur, address, iscall)
             mm = m[:-1] if m[-1:] in (b'+', b'-') else m
             if mm.endswith(b'ctrl') or mm.endswith(b'lrl'): t.facts[cur][1] = True
@@ -288,6 +303,9 @@ def random_listing(seed, count, m68k):
     calls through registers and stack references up to 2^32 - 1."""
     r = random.Random(seed)
     names = ['f%d' % i for i in range(count)]
+    if not m68k:  # names with blanks, as objdump -dC writes C++ names
+        for _ in range(count // 20 + 1):
+            names[r.randrange(count)] = 'op%d(int, char const*)' % r.randrange(count)
     for _ in range(count // 10 + 1):
         names[r.randrange(count)] = names[r.randrange(count)]
     def figure():
@@ -403,12 +421,15 @@ class Checker:
             self.fault(where, '--max-chain 0 lists %d functions, expected %d' % (len(lines), len(listed)))
             return
         figures = []
+        blank_names = {f['name'] for f in funcs if ' ' in f['name']}
         for text in lines:
-            m = re.match(r'  (\S+) (\d+)(?: \(([^)]*)\))?: (.*)$', text)
+            m = re.match(r'  (.+?) (\d+)(?: \(([^)]*)\))?: (.*)$', text)
             if not m:
                 self.fault(where, 'unreadable limit line %r' % text)
                 continue
             figures.append(int(m.group(2)))
+            if any(n in text for n in blank_names):
+                continue  # names with blanks: the path cannot be split into names
             steps = [s.strip('{}').split(', ') for s in m.group(4).split(' -> ')]
             if any(len(by_name.get(n, [])) != 1 for s in steps for n in s + [m.group(1)]):
                 continue  # a name that several functions bear: the path cannot be followed by name

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/funcs.h"
+#include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
 #include "analysis/readers.h"
 #include "tests/analysis/capture_stdout.h"
@@ -159,6 +160,50 @@ TEST(ObjdumpReader, ReadsFunctionsCallsAndStack) {
   EXPECT_STREQ(P.calls[0].offsetText, "100234 ");
   EXPECT_EQ(P.calls[0].offset, 1049140);
   EXPECT_EQ(P.funcs[1].offset, 0x100238 + 4);  // the end marker: past the last line
+  ResetAnalysis();
+}
+
+TEST(ObjdumpReader, NamesWithBlanksAreReadWhole) {
+  // Function names and call targets as objdump -dC and quoted symbols write them;
+  // a one-token name reads as ever, cut at its first '+' or '>'.
+  const struct {
+    const char* function;  // a function line's name part, between '<' and ">:"
+    const char* symbol;    // a symbol line's part between '<' and '>'
+    const char* name;      // the function's name
+    const char* target;    // the call's target name
+  } cases[] = {
+      {"sp ace", "sp ace", "sp ace", "sp ace"},
+      {"poll(Sensor&)", "poll(Sensor&)+0x1c", "poll(Sensor&)", "poll(Sensor&)"},
+      {"Sensor::read(int, char const*)", "Sensor::read(int, char const*)+0x10", "Sensor::read(int, char const*)",
+       "Sensor::read(int, char const*)"},
+      {"std::vector<int, std::allocator<int> >::size() const", "std::vector<int, std::allocator<int> >::size() const",
+       "std::vector<int, std::allocator<int> >::size() const", "std::vector<int, std::allocator<int> >::size() const"},
+      {"operator+(a, b)", "operator+(a, b)", "operator+(a, b)", "operator+(a, b)"},
+      {"a b", "a b+0xz", "a b", "a b+0xz"},  // no offset after the '+': part of the name
+      {"x", "a<b>c", "x", "a<b"},           // one token: cut as ever
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("00100200 <") + c.function + ">:\n" +
+                             "  100234:\t48 00 01 cd \tbl      100200 <" + c.symbol + ">\n" +
+                             "  100238:\t4b ff ff c8 \tb       <x>\n";  // seven tokens: takes over the symbol
+    ExpectConsistentObjdump(text);
+    ASSERT_EQ(P.numFuncs, 1) << c.function;
+    ASSERT_EQ(P.numCalls, 2) << c.function;
+    EXPECT_STREQ(P.funcs[0].name, c.name);
+    EXPECT_STREQ(P.calls[0].targetName, c.target);
+    EXPECT_STREQ(P.calls[1].targetName, c.target) << "the symbol token kept from the line before";
+  }
+  // The calls of a name with blanks reach it (its caller is counted), and a call
+  // of its own name is a call of itself.
+  const std::string text = std::string("00100200 <poll(Sensor&, int)>:\n") +
+                           "  100200:\t48 00 01 cd \tbl      100200 <poll(Sensor&, int)>\n" +
+                           "00100300 <main>:\n  100304:\t48 00 01 cd \tbl      100200 <poll(Sensor&, int)>\n";
+  StartLineFacts();
+  ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump), 1);
+  EXPECT_EQ(TakeLineFacts(P.numFuncs), (std::vector<uint8_t>{kFactSelfCall, 0}));
+  EXPECT_EQ(P.funcs[0].calledCount, 1);
+  EXPECT_EQ(P.funcs[0].branchCount, 1);
+  EXPECT_EQ(P.funcs[1].callCount, 1);
   ResetAnalysis();
 }
 
