@@ -89,7 +89,7 @@ std::vector<FunctionFigures> TakeFunctionFigures(const CallChains& chains) {
   for (int32_t i = 0; i < P.numFuncs; ++i) {
     const FuncEntry& f = P.funcs[i];
     figures.push_back(FunctionFigures{f.name, f.size, static_cast<uint32_t>(f.stack), chains.chainStack[i],
-                                      f.callCount, f.calledCount, ++seen[f.name]});
+                                      f.callCount, f.calledCount, ++seen[f.name], chains.flags[i]});
   }
   return figures;
 }

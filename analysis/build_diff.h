@@ -17,6 +17,7 @@ struct FunctionFigures {
   int32_t calls = 0;
   int32_t called = 0;
   int32_t occurrence = 1;  // 2 for the second function of its build with this name, ...
+  uint8_t flags = 0;       // the marks (kRecursive, ...) of CallChains::flags
 };
 
 // The figures of every function of P's tables, in table order.

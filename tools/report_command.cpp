@@ -34,6 +34,7 @@ const char kUsage[] =
     "  --stackr         the report's StackR figures hold the stack through call chains\n"
     "  --json           one JSON document of the functions, calls and cycles instead\n"
     "  --csv            the functions as CSV instead\n"
+    "  --html           one self-contained HTML page to open in a browser instead\n"
     "  --dot            the call graph for Graphviz instead\n"
     "  --root NAME      (with --dot, repeatable) only the functions reached from NAME\n"
     "  --depth N        (with --root) within N calls\n"

@@ -11,9 +11,11 @@
 
 #include "analysis/analysis_run.h"
 #include "analysis/build_diff.h"
+#include "analysis/diff_html.h"
 #include "analysis/call_graph.h"
 #include "analysis/export_csv.h"
 #include "analysis/export_dot.h"
+#include "analysis/export_html.h"
 #include "analysis/export_json.h"
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
@@ -146,7 +148,7 @@ int TakeOutputOption(int argc, char** argv, int& i, OutputOptions& options, std:
   }
   auto format = [&](OutputFormat chosen) {
     if (options.format != OutputFormat::Report && options.format != chosen) {
-      error = "choose one of --json, --csv and --dot";
+      error = "choose one of --json, --csv, --dot and --html";
       return -1;
     }
     options.format = chosen;
@@ -168,6 +170,7 @@ int TakeOutputOption(int argc, char** argv, int& i, OutputOptions& options, std:
   if (arg == "--json") return format(OutputFormat::Json);
   if (arg == "--csv") return format(OutputFormat::Csv);
   if (arg == "--dot") return format(OutputFormat::Dot);
+  if (arg == "--html") return format(OutputFormat::Html);
   if (arg == "--root") {
     options.root = argv[++i];
     return 1;
@@ -195,7 +198,7 @@ std::string CheckOutputOptions(const OutputOptions& options) {
   }
   if (options.depth >= 0 && options.root == nullptr) return "--depth needs --root";
   if (options.diff && (options.format == OutputFormat::Csv || options.format == OutputFormat::Dot)) {
-    return "--diff writes a table or, with --json, JSON";
+    return "--diff writes a table or, with --json or --html, JSON or a page";
   }
   if (options.diff && options.stackr) return "--stackr changes the console report, which --diff does not print";
   return "";
@@ -208,13 +211,20 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
   const bool wantFacts = options.format != OutputFormat::Report || options.limitChain;
   bool written = true;
   if (options.diff) {
-    if (const int status = Analyse(listings[0], analyse, false, false, false)) return status;
+    // The page shows both builds' marks.
+    const bool html = options.format == OutputFormat::Html;
+    if (const int status = Analyse(listings[0], analyse, html, false, false)) return status;
     const std::vector<FunctionFigures> before = TakeFunctionFigures(plan.chains);
-    if (const int status = Analyse(listings[1], analyse, options.limitChain, false, false)) return status;
+    if (const int status = Analyse(listings[1], analyse, options.limitChain || html, false, false)) return status;
     const std::vector<FunctionFigures> after = TakeFunctionFigures(plan.chains);
     const BuildDiff diff = DiffBuilds(before, after);
-    written = options.format == OutputFormat::Json ? WriteDiffJson(stdout, diff)
-                                                   : WriteDiffText(stdout, listings[0], listings[1], diff);
+    if (options.format == OutputFormat::Json) {
+      written = WriteDiffJson(stdout, diff);
+    } else if (html) {
+      written = WriteDiffHtml(stdout, listings[0], listings[1], diff);
+    } else {
+      written = WriteDiffText(stdout, listings[0], listings[1], diff);
+    }
   } else {
     const bool report = options.format == OutputFormat::Report;
     const bool json = options.format == OutputFormat::Json;
@@ -228,6 +238,9 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
         break;
       case OutputFormat::Csv:
         written = WriteCsvFunctions(stdout, plan.chains);
+        break;
+      case OutputFormat::Html:
+        written = WriteHtmlReport(stdout, listings[0], plan.chains);
         break;
       case OutputFormat::Dot: {
         std::vector<int32_t> roots;

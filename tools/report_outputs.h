@@ -1,5 +1,5 @@
 // The report command's outputs beyond the console report: the chain stack in
-// StackR, JSON, CSV and Graphviz output, the stack limits for CI and the
+// StackR, JSON, CSV, Graphviz and HTML output, the stack limits for CI and the
 // comparison of two builds.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 #include "analysis/input_facts.h"
 
-enum class OutputFormat { Report, Json, Csv, Dot };
+enum class OutputFormat { Report, Json, Csv, Dot, Html };
 
 struct OutputOptions {
   bool stackr = false;                 // --stackr

@@ -1,0 +1,15 @@
+// The comparison of two builds as one HTML page: the changed functions first,
+// with each figure's old, new and delta and the marks that changed, then the
+// added and removed functions with their figures.
+#pragma once
+
+#include <cstdio>
+
+#include "analysis/build_diff.h"
+
+// Writes the page of `diff` to `out`. Its data holds the two paths, the totals
+// (as the JSON diff's) and one row per added, removed or changed function: its
+// kind ('+', '-', '~'), name, occurrence, and its old and new figures (null for
+// the side it is missing from) in the order the data's "columns" name them.
+// Returns false when the file reports a write error.
+bool WriteDiffHtml(FILE* out, const char* oldPath, const char* newPath, const BuildDiff& diff);

@@ -1,0 +1,86 @@
+// The page of one build: its data in columns, which the page's script reads.
+#include "analysis/export_html.h"
+
+#include "analysis/funcs.h"
+#include "analysis/html_page.h"
+#include "analysis/json_text.h"
+
+namespace {
+
+// "key": [value(i) for every function].
+template <size_t N, typename Value>
+void WriteColumn(JsonOutput& json, const char (&key)[N], size_t functions, const Value& value) {
+  json.Key(key);
+  json.writer.StartArray();
+  for (size_t i = 0; i < functions; ++i) value(json.writer, i);
+  json.writer.EndArray();
+}
+
+template <size_t N>
+void WriteMark(JsonOutput& json, const char (&key)[N], const CallChains& chains, size_t functions, uint8_t bit) {
+  WriteColumn(json, key, functions, [&](JsonWriter& w, size_t i) { w.Int((chains.flags[i] & bit) ? 1 : 0); });
+}
+
+template <size_t N>
+void WriteNumbers(JsonOutput& json, const char (&key)[N], const std::vector<int32_t>& numbers) {
+  json.Key(key);
+  json.writer.StartArray();
+  for (int32_t n : numbers) json.writer.Int(n);
+  json.writer.EndArray();
+}
+
+}  // namespace
+
+bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains) {
+  const size_t functions = P.numFuncs > 0 ? P.numFuncs : 0;
+  JsonOutput json(nullptr);
+  JsonWriter& w = json.writer;
+  w.StartObject();
+  json.Key("listing");
+  json.Text(listing);
+
+  json.Key("stats");
+  w.StartObject();
+  json.Key("functions");
+  w.Int(P.numFuncs);
+  json.Key("average_size");
+  w.Int(P.avgSize);
+  json.Key("max_size");
+  w.Int(P.maxSize);
+  json.Key("min_size");
+  w.Int(P.minSize);
+  w.EndObject();
+
+  json.Key("functions");
+  w.StartObject();
+  WriteColumn(json, "name", functions, [&](JsonWriter&, size_t i) { json.Text(P.funcs[i].name); });
+  WriteColumn(json, "address", functions,
+              [&](JsonWriter& v, size_t i) { v.Uint(static_cast<uint32_t>(P.funcs[i].offset)); });
+  WriteColumn(json, "size", functions, [&](JsonWriter& v, size_t i) { v.Int(P.funcs[i].size); });
+  WriteColumn(json, "calls", functions, [&](JsonWriter& v, size_t i) { v.Int(P.funcs[i].callCount); });
+  WriteColumn(json, "called", functions, [&](JsonWriter& v, size_t i) { v.Int(P.funcs[i].calledCount); });
+  WriteColumn(json, "branches", functions, [&](JsonWriter& v, size_t i) { v.Int(P.funcs[i].branchCount); });
+  WriteColumn(json, "stack", functions,
+              [&](JsonWriter& v, size_t i) { v.Uint(static_cast<uint32_t>(P.funcs[i].stack)); });
+  WriteColumn(json, "chain_stack", functions, [&](JsonWriter& v, size_t i) { v.Uint64(chains.chainStack[i]); });
+  WriteMark(json, "recursive", chains, functions, kRecursive);
+  WriteMark(json, "unbounded", chains, functions, kUnbounded);
+  WriteMark(json, "indirect", chains, functions, kIndirect);
+  WriteMark(json, "reaches_indirect", chains, functions, kReachesIndirect);
+  w.EndObject();
+
+  json.Key("edges");
+  w.StartObject();
+  WriteNumbers(json, "start", chains.edges.start);
+  WriteNumbers(json, "target", chains.edges.target);
+  WriteNumbers(json, "count", chains.edges.count);
+  w.EndObject();
+
+  json.Key("chains");
+  w.StartObject();
+  WriteNumbers(json, "component", chains.component);
+  WriteNumbers(json, "next", chains.next);
+  w.EndObject();
+  w.EndObject();
+  return WriteHtmlPage(out, PageKind::Build, json.buffer);
+}

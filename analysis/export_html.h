@@ -1,0 +1,18 @@
+// The analysed tables as one HTML page to look at: the figures of the JSON
+// output in a sortable, searchable table, and each function's callers, callees,
+// deepest chain and call neighbourhood.
+#pragma once
+
+#include <cstdio>
+
+#include "analysis/call_graph.h"
+
+// Writes the page of P's tables and their chains (ComputeCallChains) to `out`.
+// Its data holds, by function number, the columns name, address, size, calls,
+// called, branches, stack, chain_stack and the marks (0 or 1) recursive,
+// unbounded, indirect and reaches_indirect; the merged calls by caller
+// (edges.start, edges.target, edges.count, as CallEdges); each function's
+// component and each component's next one (chains.component, chains.next), from
+// which the page follows the deepest chain; and the statistics. Returns false
+// when the file reports a write error.
+bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains);
