@@ -13,6 +13,8 @@
   var ROW = 22;            // the height of a table row, as in the stylesheet
   var OVERSCAN = 8;        // rows drawn beyond the view on each side
   var COLUMN_LIMIT = 300;  // boxes in one column of the drawing
+  var LIST_LIMIT = 1000;   // links in a list of callers or callees
+  var CYCLE_LIMIT = 100;   // links to the members of one cycle of the deepest chain
 
   // The marks, in the order their badges appear; those missing from the data are left out.
   var MARKS = [
@@ -330,10 +332,12 @@
     if (!list.length) return '<p id="' + id + '" class="none">none</p>';
     list.sort(function (a, b) { return b[1] - a[1] || a[0] - b[0]; });
     var html = '<ol class="links" id="' + id + '">';
-    list.forEach(function (entry) {
+    list.slice(0, LIST_LIMIT).forEach(function (entry) {
       html += "<li>" + link(entry[0], shownName(entry[0])) + '<span class="count">\u00d7' + entry[1] + "</span></li>";
     });
-    return html + "</ol>";
+    html += "</ol>";
+    if (list.length > LIST_LIMIT) html += '<p class="more">\u2026 and ' + (list.length - LIST_LIMIT) + " more</p>";
+    return html;
   }
   function chainList(f) {
     var html = '<ol class="links" id="chain">';
@@ -343,7 +347,9 @@
         html += "<li>" + link(list[0], shownName(list[0])) + '<span class="count">' + F.stack[list[0]] + "</span></li>";
         return;
       }
-      html += '<li class="cycle">' + list.map(function (m) { return link(m, shownName(m)); }).join(", ") + "</li>";
+      var more = list.length > CYCLE_LIMIT ? ", \u2026 and " + (list.length - CYCLE_LIMIT) + " more" : "";
+      html += '<li class="cycle" data-members="' + list.length + '">' +
+              list.slice(0, CYCLE_LIMIT).map(function (m) { return link(m, shownName(m)); }).join(", ") + more + "</li>";
     });
     return html + "</ol>";
   }
