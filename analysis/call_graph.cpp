@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "analysis/funcs.h"
@@ -14,7 +15,43 @@ bool IsCallEdge(const CallEntry& c) {
   return c.isBranch == 0 && c.nbCalls > 0 && c.caller != nullptr && c.target != nullptr;
 }
 
-CallEdges CollectCallEdges() {
+namespace {
+
+// Marks the edges whose every line is a tail call: only the callers that have tail
+// calls are looked at, their lines by address among the tail calls.
+void MarkTailEdges(CallEdges& edges, const std::vector<TailCallLine>& tailCalls) {
+  edges.tail.assign(edges.target.size(), 0);
+  if (tailCalls.empty()) return;
+  const size_t n = edges.start.size() - 1;
+  std::vector<uint8_t> hasTail(n, 0);
+  for (const TailCallLine& t : tailCalls) hasTail[t.num] = 1;
+  // By (caller, target): 1 a tail call was seen, 2 a line that is none.
+  std::unordered_map<uint64_t, uint8_t> kinds;
+  auto key = [](int64_t caller, int64_t target) { return static_cast<uint64_t>(caller) << 32 | static_cast<uint32_t>(target); };
+  const size_t calls = P.numCalls > 0 ? P.numCalls : 0;
+  for (size_t i = 0; i < calls; ++i) {
+    const CallEntry& c = P.calls[i];
+    if (c.isBranch != 0 || c.caller == nullptr || c.target == nullptr) continue;
+    const int32_t caller = static_cast<int32_t>(c.caller - P.funcs);
+    if (!hasTail[caller]) continue;
+    const bool tail = std::binary_search(tailCalls.begin(), tailCalls.end(), TailCallLine{caller, c.offset},
+                                         [](const TailCallLine& a, const TailCallLine& b) {
+                                           return a.num != b.num ? a.num < b.num : a.offset < b.offset;
+                                         });
+    kinds[key(caller, c.target - P.funcs)] |= tail ? 1 : 2;
+  }
+  for (size_t f = 0; f < n; ++f) {
+    if (!hasTail[f]) continue;
+    for (int32_t e = edges.start[f]; e < edges.start[f + 1]; ++e) {
+      const auto found = kinds.find(key(static_cast<int64_t>(f), edges.target[e]));
+      edges.tail[e] = found != kinds.end() && found->second == 1 ? 1 : 0;
+    }
+  }
+}
+
+}  // namespace
+
+CallEdges CollectCallEdges(const std::vector<TailCallLine>& tailCalls) {
   const size_t n = P.numFuncs > 0 ? P.numFuncs : 0;
   // One pass over the call table (large records) into compact edges, in slices on
   // the analysis's threads, each slice's edges in call table order; function
@@ -52,24 +89,26 @@ CallEdges CollectCallEdges() {
       edges.count[fill[e.caller]++] = e.count;
     }
   }
+  MarkTailEdges(edges, tailCalls);
   return edges;
 }
 
-CallChains ComputeCallChains(const std::vector<uint8_t>& facts) {
-  CallEdges edges = CollectCallEdges();
+CallChains ComputeCallChains(const ReadingFacts& facts) {
+  CallEdges edges = CollectCallEdges(facts.tailCalls);
   CallChains chains = ChainsOfEdges(edges, facts);
   chains.edges = std::move(edges);
   return chains;
 }
 
-CallChains ChainsOfEdges(const CallEdges& edges, const std::vector<uint8_t>& facts) {
+CallChains ChainsOfEdges(const CallEdges& edges, const ReadingFacts& facts) {
   const int32_t n = P.numFuncs;
   const size_t count = n > 0 ? n : 0;
   CallChains out;
-  auto factsOf = [&](size_t f) -> uint8_t { return f < facts.size() ? facts[f] : 0; };
-  // The stack figures in table order, read once from the (large) function entries.
-  std::vector<uint32_t> stackOf(count);
-  for (size_t f = 0; f < count; ++f) stackOf[f] = static_cast<uint32_t>(P.funcs[f].stack);
+  auto factsOf = [&](size_t f) -> uint8_t { return f < facts.bits.size() ? facts.bits[f] : 0; };
+  out.frame.assign(count, 0);
+  for (size_t f = 0; f < count && f < facts.frame.size(); ++f) out.frame[f] = facts.frame[f];
+  const std::vector<uint32_t>& frameOf = out.frame;
+  auto isTail = [&](int32_t e) { return static_cast<size_t>(e) < edges.tail.size() && edges.tail[e] != 0; };
 
   out.component.assign(count, -1);
   out.flags.assign(count, 0);
@@ -120,29 +159,37 @@ CallChains ChainsOfEdges(const CallEdges& edges, const std::vector<uint8_t>& fac
     } while (f != root);
     std::sort(out.members.begin() + static_cast<std::ptrdiff_t>(first), out.members.end());
 
+    const bool single = out.members.size() - first == 1;
     uint64_t weight = 0;
-    uint8_t flags = out.members.size() - first >= 2 ? kRecursive : 0;
-    uint64_t deepest = 0;
+    uint8_t flags = single ? 0 : kRecursive;
+    for (size_t m = first; m < out.members.size(); ++m) {
+      const int32_t member = out.members[m];
+      weight += frameOf[member];
+      if (factsOf(member) & kFactSelfCall) flags |= kRecursive;
+      if (factsOf(member) & kFactIndirect) flags |= kReachesIndirect;
+      if (factsOf(member) & kFactDynamic) flags |= kReachesDynamic;
+    }
+    // The deepest way on: through a call, the component's frames and the callee's
+    // chain; through a tail call of a function alone, the callee's chain only.
+    uint64_t deepest = weight;
     int32_t next = -1;
     uint8_t reached = 0;
     for (size_t m = first; m < out.members.size(); ++m) {
       const int32_t member = out.members[m];
-      weight += stackOf[member];
-      if (factsOf(member) & kFactSelfCall) flags |= kRecursive;
-      if (factsOf(member) & kFactIndirect) flags |= kReachesIndirect;
       for (int32_t e = edges.start[member]; e < edges.start[member + 1]; ++e) {
         const int32_t t = out.component[edges.target[e]];
         if (t == c) continue;
         reached |= componentFlags[t];
-        if (next < 0 || chain[t] > deepest) {
-          deepest = chain[t];
+        const uint64_t through = single && isTail(e) ? chain[t] : weight + chain[t];
+        if (next < 0 ? through >= deepest : through > deepest) {
+          deepest = through;
           next = t;
         }
       }
     }
     if (flags & kRecursive) flags |= kUnbounded;
-    flags |= reached & (kUnbounded | kReachesIndirect);
-    chain.push_back(weight + deepest);
+    flags |= reached & (kUnbounded | kReachesIndirect | kReachesDynamic);
+    chain.push_back(deepest);
     componentFlags.push_back(flags);
     out.next.push_back(next);
   };
@@ -176,6 +223,7 @@ CallChains ChainsOfEdges(const CallEdges& edges, const std::vector<uint8_t>& fac
     out.chainStack[f] = chain[c];
     out.flags[f] = componentFlags[c];
     if (factsOf(f) & kFactIndirect) out.flags[f] |= kIndirect;
+    if (factsOf(f) & kFactDynamic) out.flags[f] |= kDynamic;
   }
   return out;
 }
@@ -203,6 +251,6 @@ void SetStackRToChains(const CallChains& chains) {
 }
 
 int32_t ChainStackIntoStackR() {
-  SetStackRToChains(ComputeCallChains({}));
+  SetStackRToChains(ComputeCallChains(TakeLineFacts(P.numFuncs)));
   return 1;
 }

@@ -2,13 +2,15 @@
 // marks that tell where that figure cannot be trusted.
 //
 // Edges are the merged call entries (isBranch 0, nbCalls > 0), from caller to
-// target. The graph is split into strongly connected components (one iterative
-// Tarjan pass, linear in functions + call entries, no recursion). A component's
-// weight is the sum of its members' stack figures (unsigned 32-bit values summed
-// in 64 bits); its chain is its weight plus the largest chain among the
-// components its edges reach (0 if none), and a function's chain stack is the
-// chain of its component: for a function in no cycle, the largest stack sum along
-// any call path from it; a cycle counts each member once.
+// target; an edge whose every line is a tail call (frame_scan.h) is a tail edge.
+// The graph is split into strongly connected components (one iterative Tarjan
+// pass, linear in functions + call entries, no recursion). A component's weight
+// is the sum of its members' frames (unsigned 32-bit values summed in 64 bits).
+// The chain of a component of one function f is the larger of frame(f) plus the
+// largest chain f calls with a link and the largest chain f reaches by a tail
+// call; a cycle's chain is its weight plus the largest chain its edges reach, tail
+// edges included (each member counted once). A function's chain stack is the chain
+// of its component.
 //
 // A component's deepest chain goes on to the reached component of the largest
 // chain; among several of equal chain, to the one reached first (its members in
@@ -18,6 +20,8 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "analysis/line_facts.h"
 
 struct CallEntry;
 
@@ -30,18 +34,24 @@ struct CallEdges {
   std::vector<int32_t> start;
   std::vector<int32_t> target;
   std::vector<int32_t> count;  // the merged count (nbCalls) of each edge
+  std::vector<uint8_t> tail;   // 1: every line of the edge is a tail call
 };
-CallEdges CollectCallEdges();
+// `tailCalls` (sorted by function and address, as TakeLineFacts gives them) marks
+// the tail edges; without them none is.
+CallEdges CollectCallEdges(const std::vector<TailCallLine>& tailCalls = {});
 
 // Flag bits of a function.
 constexpr uint8_t kRecursive = 1;        // in a cycle of two or more, or calls itself by name
 constexpr uint8_t kUnbounded = 2;        // a recursive function is reachable from it (itself included)
 constexpr uint8_t kIndirect = 4;         // calls through a register
 constexpr uint8_t kReachesIndirect = 8;  // an indirect function is reachable from it (itself included)
+constexpr uint8_t kDynamic = 16;         // its frame is a lower bound (alloca, variable-length arrays)
+constexpr uint8_t kReachesDynamic = 32;  // a dynamic function is reachable from it (itself included)
 
 struct CallChains {
   CallEdges edges;                   // the graph itself (ComputeCallChains)
   std::vector<uint64_t> chainStack;  // by function number
+  std::vector<uint32_t> frame;       // by function number: the frame it allocates
   std::vector<uint8_t> flags;        // by function number; all 0 without line facts
   std::vector<int32_t> component;    // component of each function
   // By component: the component its deepest chain goes on to (-1: none), and its
@@ -51,16 +61,17 @@ struct CallChains {
   std::vector<int32_t> members;
 };
 
-// Computes the chains of P's tables as the analysis leaves them. `facts` (fact
-// bits of the line facts collection, by function number, or empty) decides the
-// self-call and indirect marks; without them only the cycles mark functions
-// recursive (and unbounded) and nothing is marked indirect.
-CallChains ComputeCallChains(const std::vector<uint8_t>& facts);
+// Computes the chains of P's tables as the analysis leaves them. `facts` (the line
+// facts collection of the reading, or empty) gives the frames, the tail calls and
+// the self-call, indirect and dynamic marks; without them every frame is 0, only
+// the cycles mark functions recursive (and unbounded) and nothing is marked
+// indirect or dynamic.
+CallChains ComputeCallChains(const ReadingFacts& facts);
 
 // The same on edges already collected (CollectCallEdges); the result's `edges`
-// stay empty. Reads the edges and P's stack figures only, so that other threads
-// may read them meanwhile.
-CallChains ChainsOfEdges(const CallEdges& edges, const std::vector<uint8_t>& facts);
+// stay empty. Reads the edges and the facts only, so that other threads may read
+// P meanwhile.
+CallChains ChainsOfEdges(const CallEdges& edges, const ReadingFacts& facts);
 
 // The components of function f's deepest chain, f's own first.
 std::vector<int32_t> ChainPath(const CallChains& chains, int32_t f);
@@ -73,6 +84,7 @@ int32_t ChainStackR(uint64_t chainStack);
 void SetStackRToChains(const CallChains& chains);
 
 // A step for beforeReport (analysis_run.h): computes the chains of the tables
-// just completed and puts them in stackR (SetStackRToChains). Returns 1, so the
+// just completed, from the line facts collection that StartLineFacts began before
+// the reading, and puts them in stackR (SetStackRToChains). Returns 1, so the
 // report follows with the new figures.
 int32_t ChainStackIntoStackR();

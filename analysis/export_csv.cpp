@@ -30,18 +30,21 @@ void WriteCsvField(FILE* out, const char* text) {
 }  // namespace
 
 bool WriteCsvFunctions(FILE* out, const CallChains& chains) {
-  std::fputs("num,name,address,size,calls,called,branches,stack,chain_stack,recursive,unbounded,indirect,"
-             "reaches_indirect\r\n",
+  std::fputs("num,name,address,size,calls,called,branches,stack,frame,dynamic,chain_stack,recursive,unbounded,"
+             "indirect,reaches_indirect,reaches_dynamic\r\n",
              out);
   for (int32_t i = 0; i < P.numFuncs; ++i) {
     const FuncEntry& f = P.funcs[i];
     const uint8_t flags = chains.flags[i];
     std::fprintf(out, "%" PRId32 ",", f.num);
     WriteCsvField(out, f.name);
-    std::fprintf(out, ",%" PRIu32 ",%" PRId32 ",%" PRId32 ",%" PRId32 ",%" PRId32 ",%" PRIu32 ",%" PRIu64 ",%d,%d,%d,%d\r\n",
+    std::fprintf(out,
+                 ",%" PRIu32 ",%" PRId32 ",%" PRId32 ",%" PRId32 ",%" PRId32 ",%" PRIu32 ",%" PRIu32 ",%d,%" PRIu64
+                 ",%d,%d,%d,%d,%d\r\n",
                  static_cast<uint32_t>(f.offset), f.size, f.callCount, f.calledCount, f.branchCount,
-                 static_cast<uint32_t>(f.stack), chains.chainStack[i], (flags & kRecursive) ? 1 : 0,
-                 (flags & kUnbounded) ? 1 : 0, (flags & kIndirect) ? 1 : 0, (flags & kReachesIndirect) ? 1 : 0);
+                 static_cast<uint32_t>(f.stack), chains.frame[i], (flags & kDynamic) ? 1 : 0, chains.chainStack[i],
+                 (flags & kRecursive) ? 1 : 0, (flags & kUnbounded) ? 1 : 0, (flags & kIndirect) ? 1 : 0,
+                 (flags & kReachesIndirect) ? 1 : 0, (flags & kReachesDynamic) ? 1 : 0);
   }
   return std::fflush(out) == 0 && !std::ferror(out);
 }

@@ -5,9 +5,9 @@
 
 #include "analysis/call_graph.h"
 
-// Writes the header row num,name,address,size,calls,called,branches,stack,
-// chain_stack,recursive,unbounded,indirect,reaches_indirect and one row per
-// function, each ended by CR LF. A name holding a comma, a double quote, CR or LF
-// is enclosed in double quotes with its quotes doubled; address and stack are
-// unsigned, the four marks 0 or 1. Returns false when the file reports a write error.
+// Writes the header row num,name,address,size,calls,called,branches,stack,frame,
+// dynamic,chain_stack,recursive,unbounded,indirect,reaches_indirect,reaches_dynamic
+// and one row per function, each ended by CR LF. A name holding a comma, a double
+// quote, CR or LF is enclosed in double quotes with its quotes doubled; address,
+// stack and frame are unsigned, the marks 0 or 1. Returns false when the file reports a write error.
 bool WriteCsvFunctions(FILE* out, const CallChains& chains);

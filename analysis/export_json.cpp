@@ -67,7 +67,7 @@ JsonSlices FormatCalls(const CallEdges& edges) {
   });
 }
 
-void WriteFunction(JsonOutput& json, const FuncEntry& f, uint64_t chainStack, uint8_t flags) {
+void WriteFunction(JsonOutput& json, const FuncEntry& f, uint32_t frame, uint64_t chainStack, uint8_t flags) {
   JsonWriter& w = json.writer;
   w.StartObject();
   json.Key("num");
@@ -86,6 +86,10 @@ void WriteFunction(JsonOutput& json, const FuncEntry& f, uint64_t chainStack, ui
   w.Int(f.branchCount);
   json.Key("stack");
   w.Uint(static_cast<uint32_t>(f.stack));
+  json.Key("frame");
+  w.Uint(frame);
+  json.Key("dynamic");
+  w.Bool(flags & kDynamic);
   json.Key("chain_stack");
   w.Uint64(chainStack);
   json.Key("recursive");
@@ -96,6 +100,8 @@ void WriteFunction(JsonOutput& json, const FuncEntry& f, uint64_t chainStack, ui
   w.Bool(flags & kIndirect);
   json.Key("reaches_indirect");
   w.Bool(flags & kReachesIndirect);
+  json.Key("reaches_dynamic");
+  w.Bool(flags & kReachesDynamic);
   w.EndObject();
 }
 
@@ -110,7 +116,7 @@ bool WriteDocument(FILE* out, const char* listing, const CallChains& chains, con
   json.Key("functions");
   w.StartArray();
   AppendSlices(json, FormatInSlices(functions, [&](JsonOutput& slice, size_t i) {
-                WriteFunction(slice, P.funcs[i], chains.chainStack[i], chains.flags[i]);
+                WriteFunction(slice, P.funcs[i], chains.frame[i], chains.chainStack[i], chains.flags[i]);
               }));
   w.EndArray();
 
@@ -147,9 +153,8 @@ bool WriteJsonReport(FILE* out, const char* listing, const CallChains& chains) {
   return WriteDocument(out, listing, chains, FormatCalls(chains.edges));
 }
 
-bool WriteJsonReportComputingChains(FILE* out, const char* listing, const std::vector<uint8_t>& facts,
-                                    CallChains& chains) {
-  CallEdges edges = CollectCallEdges();
+bool WriteJsonReportComputingChains(FILE* out, const char* listing, const ReadingFacts& facts, CallChains& chains) {
+  CallEdges edges = CollectCallEdges(facts.tailCalls);
   // The search for the chains walks the graph on a thread of its own while the
   // analysis's threads format the calls.
   std::exception_ptr failed;

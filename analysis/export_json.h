@@ -9,8 +9,8 @@
 // Writes {"listing": PATH, "functions": [...], "calls": [...], "stats": {...}}
 // and a newline to `out`:
 // - each function: num, name, address (the offset as an unsigned number), size,
-//   calls, called, branches, stack (unsigned), chain_stack, and the booleans
-//   recursive, unbounded, indirect, reaches_indirect;
+//   calls, called, branches, stack (unsigned), frame, dynamic, chain_stack, and
+//   the booleans recursive, unbounded, indirect, reaches_indirect, reaches_dynamic;
 // - each call: caller, target (function numbers) and count (nbCalls), for the
 //   merged calls (no branches, nonzero count), in call table order;
 // - stats: functions, average_size, max_size, min_size, max_stack (the largest
@@ -21,5 +21,4 @@ bool WriteJsonReport(FILE* out, const char* listing, const CallChains& chains);
 // The same for tables whose chains are not computed yet: computes them (as
 // ComputeCallChains does, into `chains`) while it formats the calls, which need
 // only the edges, and then writes the document.
-bool WriteJsonReportComputingChains(FILE* out, const char* listing, const std::vector<uint8_t>& facts,
-                                    CallChains& chains);
+bool WriteJsonReportComputingChains(FILE* out, const char* listing, const ReadingFacts& facts, CallChains& chains);

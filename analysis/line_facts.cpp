@@ -52,15 +52,22 @@ void StartLineFacts() {
   lineFacts = collection.get();
 }
 
-std::vector<uint8_t> TakeLineFacts(int32_t numFuncs) {
-  std::vector<uint8_t> bits = collection ? std::move(collection->bits) : std::vector<uint8_t>{};
-  bits.resize(numFuncs > 0 ? static_cast<size_t>(numFuncs) : 0, 0);
+ReadingFacts TakeLineFacts(int32_t numFuncs) {
+  ReadingFacts facts;
+  const size_t count = numFuncs > 0 ? static_cast<size_t>(numFuncs) : 0;
+  if (collection) {
+    facts.bits = std::move(collection->bits);
+    facts.frame = std::move(collection->frame);
+    facts.tailCalls = std::move(collection->tailCalls);
+  }
+  facts.bits.resize(count, 0);
+  facts.frame.resize(count, 0);
   if (collection) {
     for (const PendingSelfCall& call : collection->pending) {
       if (call.num >= numFuncs || call.name != P.funcs[call.num].name) continue;
       const auto start = static_cast<uint32_t>(P.funcs[call.num].offset);
       if (call.address == kNoCallAddress || call.address == start || call.callIndex < 0) {
-        bits[call.num] |= kFactSelfCall;
+        facts.bits[call.num] |= kFactSelfCall;
       } else {
         collection->addressed.push_back(AddressedSelfCall{call.num, call.callIndex});
       }
@@ -70,13 +77,46 @@ std::vector<uint8_t> TakeLineFacts(int32_t numFuncs) {
       if (call.num >= numFuncs) continue;
       const CallEntry* entry = call.callIndex < P.numCalls ? &P.calls[call.callIndex] : nullptr;
       if (entry == nullptr || entry->target == nullptr || entry->target == entry->caller) {
-        bits[call.num] |= kFactSelfCall;
+        facts.bits[call.num] |= kFactSelfCall;
       }
     }
   }
+  std::erase_if(facts.tailCalls, [&](const TailCallLine& t) { return t.num < 0 || t.num >= numFuncs; });
+  std::sort(facts.tailCalls.begin(), facts.tailCalls.end(), [](const TailCallLine& a, const TailCallLine& b) {
+    return a.num != b.num ? a.num < b.num : a.offset < b.offset;
+  });
   lineFacts = nullptr;
   collection.reset();
-  return bits;
+  return facts;
+}
+
+void RecordFrameScan(const FrameScanPPC& scan, const std::vector<TailCallLine>& tails) {
+  if (lineFacts == nullptr || scan.num < 0) return;
+  const uint8_t bits = (scan.dynamic ? kFactDynamic : 0) | (scan.indirect ? kFactIndirect : 0);
+  std::lock_guard<std::mutex> hold(lineFacts->lock);
+  const size_t at = static_cast<size_t>(scan.num);
+  if (lineFacts->bits.size() <= at) lineFacts->bits.resize(at + 1, 0);
+  if (lineFacts->frame.size() <= at) lineFacts->frame.resize(at + 1, 0);
+  lineFacts->bits[at] |= bits;
+  lineFacts->frame[at] = scan.frame;
+  lineFacts->tailCalls.insert(lineFacts->tailCalls.end(), tails.begin(), tails.end());
+}
+
+void NoteLine68k(const FuncEntry* current, PaddedLine line, int32_t callIndex, int64_t address) {
+  uint8_t bits = LineFacts68k(current->name, line);
+  if (bits & kFactSelfCall) {
+    bits = static_cast<uint8_t>((bits & ~kFactSelfCall) |
+                                SelfCallByAddress(current->num, static_cast<uint32_t>(current->offset), callIndex, address));
+  }
+  if (bits != 0) RecordLineFacts(current->num, bits);
+  // One thread reads 68k listings: the scan's state needs no lock.
+  FrameScan68k& scan = lineFacts->scan68k;
+  ScanFrameLine68k(scan, current->num, line, lineFacts->tailCalls);
+  if (scan.allocated) {
+    const size_t at = static_cast<size_t>(current->num);
+    if (lineFacts->frame.size() <= at) lineFacts->frame.resize(at + 1, 0);
+    lineFacts->frame[at] = scan.frame;
+  }
 }
 
 void RecordLineFacts(int32_t num, uint8_t bits) {

@@ -1,8 +1,9 @@
 // Facts about single listing lines that the function and call tables do not keep:
-// whether a function calls itself by its own name, and whether it calls through a
-// register. The readers hand every line of their filling pass to one hook; nothing
-// is gathered (and the hook costs one test of a null pointer) unless a caller has
-// started a collection with StartLineFacts before the reading.
+// whether a function calls itself by its own name, whether it calls through a
+// register, and the frame it allocates with its tail calls (frame_scan.h). The
+// readers hand every line of their filling pass to one hook; nothing is gathered
+// (and the hook costs one test of a null pointer) unless a caller has started a
+// collection with StartLineFacts before the reading.
 //
 // The facts of a function are the OR of the facts of its lines, so lines may be
 // noted in any order and from several threads at once: the result is the same.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "analysis/call_addresses.h"
+#include "analysis/frame_scan.h"
 #include "analysis/funcs.h"
 #include "analysis/line_reader.h"
 #include "analysis/listing_text.h"
@@ -22,6 +24,7 @@
 // Fact bits of one function.
 constexpr uint8_t kFactSelfCall = 1;  // calls itself by its own name
 constexpr uint8_t kFactIndirect = 2;  // calls through a register
+constexpr uint8_t kFactDynamic = 4;   // moves r1 again, or by a size that is no constant
 
 // A call by name whose caller's name was not yet known when the line was read
 // (a line before the first function line of a range that another thread fills):
@@ -44,10 +47,21 @@ struct AddressedSelfCall {
 
 // The collection of one reading: fact bits by function number.
 struct LineFacts {
-  std::mutex lock;            // guards both; taken only for lines that hold a fact
+  std::mutex lock;            // guards all; taken only for lines that hold a fact
   std::vector<uint8_t> bits;  // grows to the highest function number noted
   std::vector<PendingSelfCall> pending;
   std::vector<AddressedSelfCall> addressed;
+  std::vector<uint32_t> frame;           // by function number; grows as bits do
+  std::vector<TailCallLine> tailCalls;   // in any order
+  FrameScan68k scan68k;                  // the 68k reader's scan of its current function
+};
+
+// What a reading's collection gives: by function number, the fact bits and the
+// frames; the tail calls sorted by function and address.
+struct ReadingFacts {
+  std::vector<uint8_t> bits;
+  std::vector<uint32_t> frame;
+  std::vector<TailCallLine> tailCalls;
 };
 
 // The collection in progress, or null (the default: nothing is gathered).
@@ -55,11 +69,15 @@ extern LineFacts* lineFacts;
 
 // Starts a collection for the next reading, replacing any earlier one.
 void StartLineFacts();
-// Ends the collection and gives the fact bits of functions 0 to numFuncs - 1
+// Ends the collection and gives the facts of functions 0 to numFuncs - 1
 // (functions that no line noted have none), the pending self-calls judged against
 // the names in P's function table and the addressed ones against the resolved call
 // entries (so it is called after the resolution). Without a collection, all zeros.
-std::vector<uint8_t> TakeLineFacts(int32_t numFuncs);
+ReadingFacts TakeLineFacts(int32_t numFuncs);
+
+// Records the end of a function's frame scan: its frame, its dynamic and indirect
+// facts, and the tail calls it found.
+void RecordFrameScan(const FrameScanPPC& scan, const std::vector<TailCallLine>& tails);
 
 // The facts of one PowerPC objdump line, split into `count` white-space tokens
 // (at most 8 read), inside the function named `name`:
@@ -110,12 +128,10 @@ inline void NoteLineFactsPPC(const FuncEntry* current, bool nameKnown, const Tok
     NoteObjdumpLine(current, nameKnown, tokens, count, callIndex, address);
   }
 }
+// The 68k reader's lines come in listing order on one thread: the hook also follows
+// each function's frame (LINK, UNLK) and its tail calls (BRA or JMP to a name taken
+// without a frame).
+void NoteLine68k(const FuncEntry* current, PaddedLine line, int32_t callIndex, int64_t address);
 inline void NoteLineFacts68k(const FuncEntry* current, PaddedLine line, int32_t callIndex, int64_t address) {
-  if (lineFacts == nullptr || current == nullptr) return;
-  uint8_t bits = LineFacts68k(current->name, line);
-  if (bits & kFactSelfCall) {
-    bits = static_cast<uint8_t>((bits & ~kFactSelfCall) |
-                                SelfCallByAddress(current->num, static_cast<uint32_t>(current->offset), callIndex, address));
-  }
-  if (bits != 0) RecordLineFacts(current->num, bits);
+  if (lineFacts != nullptr && current != nullptr) NoteLine68k(current, line, callIndex, address);
 }

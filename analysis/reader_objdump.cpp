@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/call_addresses.h"
+#include "analysis/frame_scan.h"
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
@@ -250,6 +251,34 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
   if (offsetKnown) std::memcpy(fill.offset, offset, sizeof offset);
 }
 
+// The frame scan of the functions whose function lines lie in [begin, end): from
+// the first of them on, past `end` up to the next function line, so that every
+// function is scanned whole by one range. Function numbers count from `firstFunc`,
+// as the fill pass gave them.
+void ScanFramesOfRange(const ListingText& text, size_t begin, size_t end, int64_t firstFunc) {
+  LineCursor lines(text, begin, text.size());
+  PaddedLine line;
+  FrameScanPPC scan;
+  std::vector<TailCallLine> tails;
+  int64_t next = firstFunc;
+  bool open = false;
+  while (lines.Next(line)) {
+    const size_t at = static_cast<size_t>(line.data() - text.data());
+    if (!open && at >= end) return;
+    const ObjdumpLine l = ReadObjdumpLine(line, 8);
+    if (l.functionLine) {
+      if (open) RecordFrameScan(scan, tails);
+      tails.clear();
+      open = at < end;
+      if (!open) return;
+      StartFrameScanPPC(scan, static_cast<int32_t>(next++));
+    } else if (open) {
+      ScanFrameLinePPC(scan, l.tokens, l.count, tails);
+    }
+  }
+  if (open) RecordFrameScan(scan, tails);
+}
+
 }  // namespace
 
 int32_t ContainChar(const char* text, char ch) {
@@ -298,6 +327,9 @@ int32_t ReadFuncsObjdump(FILE* file) {
   if (!StartCallAddresses(static_cast<size_t>(calls))) return 0;
 
   RunSlices(ranges, threads, [&](size_t r) { FillRange(text, cuts[r], cuts[r + 1], r == 0, fills[r]); });
+  if (lineFacts != nullptr) {
+    RunSlices(ranges, threads, [&](size_t r) { ScanFramesOfRange(text, cuts[r], cuts[r + 1], fills[r].firstFunc); });
+  }
 
   // In listing order: what each range took over from the ranges before it.
   SymbolToken carried = {};

@@ -49,12 +49,16 @@ void WriteChainPath(FILE* out, const CallChains& chains, int32_t f) {
 bool ReportStackLimits(FILE* out, const CallChains& chains, const StackLimits& limits) {
   bool exceeded = false;
   if (limits.checkStack) {
-    auto stack = [](int32_t f) -> uint64_t { return static_cast<uint32_t>(P.funcs[f].stack); };
-    const std::vector<int32_t> found = Beyond(limits.maxStack, stack);
+    // The frame each function allocates; a dynamic one allocates at least that.
+    auto frame = [&](int32_t f) -> uint64_t { return chains.frame[f]; };
+    const std::vector<int32_t> found = Beyond(limits.maxStack, frame);
     if (!found.empty()) {
       exceeded = true;
       WriteHeading(out, "stack", limits.maxStack, found.size());
-      for (int32_t f : found) std::fprintf(out, "  %s %" PRIu64 "\n", P.funcs[f].name, stack(f));
+      for (int32_t f : found) {
+        std::fprintf(out, "  %s %s%" PRIu64 "\n", P.funcs[f].name, (chains.flags[f] & kDynamic) ? "at least " : "",
+                     frame(f));
+      }
     }
   }
   if (limits.checkChain) {
@@ -66,11 +70,13 @@ bool ReportStackLimits(FILE* out, const CallChains& chains, const StackLimits& l
       for (int32_t f : found) {
         std::fprintf(out, "  %s %" PRIu64, P.funcs[f].name, chain(f));
         const uint8_t flags = chains.flags[f];
-        if (flags & (kUnbounded | kReachesIndirect)) {
-          std::fprintf(out, " (%s%s%s)", (flags & kUnbounded) ? "unbounded" : "",
-                       (flags & kUnbounded) && (flags & kReachesIndirect) ? ", " : "",
-                       (flags & kReachesIndirect) ? "reaches an indirect call" : "");
-        }
+        const char* marks[3];
+        int count = 0;
+        if (flags & kUnbounded) marks[count++] = "unbounded";
+        if (flags & kReachesIndirect) marks[count++] = "reaches an indirect call";
+        if (flags & kReachesDynamic) marks[count++] = "reaches a dynamic frame";
+        for (int m = 0; m < count; ++m) std::fprintf(out, "%s%s", m == 0 ? " (" : ", ", marks[m]);
+        if (count > 0) std::fputc(')', out);
         std::fputs(": ", out);
         WriteChainPath(out, chains, f);
         std::fputc('\n', out);

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_run.h"
 #include "analysis/call_graph.h"
+#include "analysis/line_facts.h"
 #include "frontend/frontend.h"
 #include "frontend/page_gadgets.h"
 #include "platform/keyboard.h"
@@ -174,8 +175,10 @@ int TamberliskMain(int argc, char** argv) {
   bool chainInStackR = false;
   for (int i = 1; i < argc; ++i) chainInStackR = chainInStackR || std::strcmp(argv[i], "--stackr") == 0;
   beforeReport = chainInStackR ? ChainStackIntoStackR : nullptr;
+  if (chainInStackR) StartLineFacts();  // the frames the chains sum, gathered while the listing is read
   const int32_t ok = AmigaGui();
   beforeReport = nullptr;
+  TakeLineFacts(0);  // ends a collection that no reading took
   ReleaseTables();
   std::fflush(stdout);
   return ok ? 0 : 1;

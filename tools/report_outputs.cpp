@@ -28,7 +28,7 @@ struct CompletionPlan {
   bool chainInStackR = false;  // the report's stackR figures become the chain stacks
   bool printReport = true;     // false: an output of its own follows instead
   bool chainsLater = false;    // the output computes the chains itself (JSON)
-  std::vector<uint8_t> facts;  // the line facts of the tables just analysed
+  ReadingFacts facts;          // the line facts of the tables just analysed
   CallChains chains;           // their chains
 };
 CompletionPlan plan;
@@ -116,7 +116,7 @@ int Analyse(const char* listing, const AnalyseInputFn& analyse, bool wantFacts, 
   plan.chainInStackR = chainInStackR;
   plan.printReport = report;
   plan.chainsLater = chainsLater;
-  plan.facts.clear();
+  plan.facts = ReadingFacts{};
   plan.chains = CallChains{};
   if (wantFacts) StartLineFacts();
   beforeReport = CompleteTables;
@@ -206,16 +206,18 @@ std::string CheckOutputOptions(const OutputOptions& options) {
 
 int RunOutputs(const OutputOptions& options, const std::vector<const char*>& listings,
                const AnalyseInputFn& analyse) {
-  // The marks (recursion, indirect calls) need the line facts: every output but
-  // the console report shows them, and the chain limit lists them.
-  const bool wantFacts = options.format != OutputFormat::Report || options.limitChain;
+  // The frames and marks need the line facts: every output but the console report
+  // shows them, the limits compare them and --stackr sums the frames.
+  const bool wantFacts =
+      options.format != OutputFormat::Report || options.limitChain || options.limitStack || options.stackr;
   bool written = true;
   if (options.diff) {
-    // The page shows both builds' marks.
+    // The chains of both builds sum their frames, which the line facts give (and the
+    // page shows both builds' marks).
     const bool html = options.format == OutputFormat::Html;
-    if (const int status = Analyse(listings[0], analyse, html, false, false)) return status;
+    if (const int status = Analyse(listings[0], analyse, true, false, false)) return status;
     const std::vector<FunctionFigures> before = TakeFunctionFigures(plan.chains);
-    if (const int status = Analyse(listings[1], analyse, options.limitChain || html, false, false)) return status;
+    if (const int status = Analyse(listings[1], analyse, true, false, false)) return status;
     const std::vector<FunctionFigures> after = TakeFunctionFigures(plan.chains);
     const BuildDiff diff = DiffBuilds(before, after);
     if (options.format == OutputFormat::Json) {

@@ -66,7 +66,9 @@ void ChainComputation(benchmark::State& state, bool cyclic) {
   P.calls = tables.calls.data();
   P.numFuncs = functions;
   P.numCalls = static_cast<int32_t>(tables.calls.size());
-  const std::vector<uint8_t> facts(static_cast<size_t>(functions), 0);
+  ReadingFacts facts;
+  facts.bits.assign(static_cast<size_t>(functions), 0);
+  for (int32_t f = 0; f < functions; ++f) facts.frame.push_back(static_cast<uint32_t>(tables.funcs[f].stack));
   for (auto _ : state) {
     CallChains chains = ComputeCallChains(facts);
     benchmark::DoNotOptimize(chains.chainStack.data());

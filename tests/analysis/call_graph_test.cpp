@@ -124,12 +124,12 @@ TEST(CallChains, PathsCyclesAndMarks) {
   EXPECT_EQ(chains.component[kPong], path[1]);
   EXPECT_EQ(chains.component[kLeaf], path[2]);
 
-  // Without the facts, only cycles are marked.
+  // Without the facts, only cycles are marked, and no frame is known.
   const CallChains plain = ComputeCallChains({});
   EXPECT_EQ(plain.flags[kFact], 0);
   EXPECT_EQ(plain.flags[kC], 0);
   EXPECT_EQ(plain.flags[kPing], kRecursive | kUnbounded);
-  EXPECT_EQ(plain.chainStack, chains.chainStack);
+  EXPECT_EQ(plain.chainStack, std::vector<uint64_t>(8, 0));
   ResetAnalysis();
 }
 
@@ -178,14 +178,18 @@ TEST(CallChains, DeepestCalleeTieGoesToTheOneCalledFirst) {
   ResetAnalysis();
 }
 
-TEST(CallChains, StacksSumAsUnsignedAndStackRIsCapped) {
-  // Two frames of 0xF0000000 bytes: each reads as a negative int32, together more than 32 bits.
-  const std::string text = std::string("00100000 <top>:\n  100000:\t94 21 ff c0 \tstw     r0,0xf0000000(r1)\n") +
-                           Call("100004", "low") +
-                           "00100100 <low>:\n  100100:\t94 21 ff c0 \tstw     r0,0xf0000000(r1)\n";
+TEST(CallChains, FramesSumIn64BitsAndStackRIsCapped) {
+  // Three frames of 0x7FFF0000 bytes (lis r0,-32767 and stwux): together more than 32 bits.
+  auto huge = [](const char* address, const char* name) {
+    return std::string("00") + address + " <" + name + ">:\n  " + address + ":\t3c 00 80 01 \tlis     r0,-32767\n  " +
+           address + ":\t7c 21 01 6e \tstwux   r1,r1,r0\n";
+  };
+  const std::string text = huge("100000", "top") + Call("100008", "mid") + huge("100100", "mid") +
+                           Call("100108", "low") + huge("100200", "low");
   const CallChains chains = ChainsOf(text);
-  ASSERT_EQ(P.numFuncs, 2);
-  EXPECT_EQ(chains.chainStack[0], 2 * uint64_t{0xF0000000});
+  ASSERT_EQ(P.numFuncs, 3);
+  EXPECT_EQ(chains.frame[0], 0x7FFF0000u);
+  EXPECT_EQ(chains.chainStack[0], 3 * uint64_t{0x7FFF0000});
   SetStackRToChains(chains);
   EXPECT_EQ(P.funcs[0].stackR, INT32_MAX);
   EXPECT_EQ(P.maxStackR, INT32_MAX);
@@ -199,7 +203,7 @@ TEST(CallChains, DeepChainNeedsNoRecursion) {
   std::string text;
   char line[128];
   for (int i = 0; i < kDepth; ++i) {
-    std::snprintf(line, sizeof line, "%08x <f%d>:\n  %x:\t94 21 ff c0 \tstw     r0,8(r1)\n", 0x100000 + 16 * i, i,
+    std::snprintf(line, sizeof line, "%08x <f%d>:\n  %x:\t94 21 ff f8 \tstwu    r1,-8(r1)\n", 0x100000 + 16 * i, i,
                   0x100000 + 16 * i);
     text += line;
     if (i + 1 < kDepth) text += Call("100004", ("f" + std::to_string(i + 1)).c_str());

@@ -2,10 +2,14 @@
 """An independent check of tamberlisk-report's script outputs.
 
 The listing is read again here, by the reading rules of both listing dialects,
-and the call graph, the chain stacks (strongly connected components, each
-member's stack counted once, summed as unsigned 32-bit values without limit),
-the recursive / unbounded / indirect / reaches_indirect marks and the merged
-calls are worked out afresh, by other code than the program's. The program's
+and the frames (stwu, or stwux by a constant built in a register; dynamic when r1
+moves again or by a size that is no constant), the tail calls (a jump to another
+function's start taken without a frame), the call graph, the chain stacks
+(strongly connected components, each member's frame counted once, a function
+alone that reaches a callee by a tail call counting only the callee's chain,
+summed without limit), the recursive / unbounded / indirect / reaches_indirect /
+dynamic / reaches_dynamic marks and the merged calls are worked out afresh, by
+other code than the program's. The program's
 --json document must hold exactly these figures, on the sample, the fixtures,
 random listings of both dialects (cycles, repeated names, self-calls by name,
 calls through registers, displacements up to 2^32 - 1) and a listing large
@@ -69,9 +73,10 @@ def address_of(t):
     return int(t, 16) & 0xffffffff
 
 class Listing:
-    """What a reading gives: per function its name, address, stack and the two line
-    facts [calls itself by name, calls through a register]; the symbol lines as
-    (caller number or None, target name, target address or None); the calls by the
+    """What a reading gives: per function its name, address, stack, frame and the
+    three line facts [calls itself by name, calls through a register, dynamic]; the
+    symbol lines as (caller number or None, target name, target address or None, is
+    a tail call); the calls by the
     caller's own name to an address other than its start, as (caller, index in
     calls), which call themselves only when they resolve to the caller; the end
     address."""
@@ -79,6 +84,7 @@ class Listing:
         self.names, self.offs, self.stack, self.facts, self.calls = [], [], [], [], []
         self.zero_fill_end = False  # the end taken from a "..." line
         self.addressed = []
+        self.frame = []
 
     def self_call(self, cur, address, is_entry):
         if address is None or address == self.offs[cur] or not is_entry:
@@ -86,9 +92,121 @@ class Listing:
         else:
             self.addressed.append((cur, len(self.calls) - 1))
 
+REG = re.compile(rb'r([0-9]{1,2})')
+
+def reg(t):
+    m = REG.fullmatch(t)
+    return int(m.group(1)) if m and int(m.group(1)) < 32 else None
+
+def imm(t):
+    try:
+        return int(t, 0) if t and len(t) <= 20 else None
+    except ValueError:
+        return None
+
+class PPCFrame:
+    """One function's instructions in order: its first allocation of r1 is its
+    frame; r1 lowered again, or by a register that holds no constant, makes it
+    dynamic; a jump through CTR is through a pointer unless CTR came from an add;
+    'b <name>' while no frame is held is a tail call."""
+    def __init__(self):
+        self.frame, self.allocated, self.live, self.dynamic, self.indirect = 0, False, False, False, False
+        self.after_end = False
+        self.regs = {}   # register -> ('c', value) or ('sum',)
+        self.ctr_sum = False
+
+    def allocate(self, size):
+        if self.allocated or size is None: self.dynamic = True
+        if not self.allocated and size is not None: self.frame = size
+        self.allocated = self.live = True
+
+    def line(self, tk):
+        """One instruction line's tokens; True when it is a tail call."""
+        if self.after_end:
+            self.after_end = False; self.live = self.allocated; self.regs = {}; self.ctr_sum = False
+        m = tk[5] if len(tk[5]) < 16 else b''
+        m = m.rstrip(b'+-.')
+        ops = (tk[6] if len(tk) > 6 else b'').split(b',')[:4]
+        if m in (b'b', b'ba'):
+            sym = tk[7] if len(tk) > 7 else b''
+            tail = len(sym) >= 3 and sym[:1] == b'<' and sym[-1:] == b'>' and b'+' not in sym and not self.live
+            self.after_end = True
+            return tail
+        if m == b'blr':
+            self.after_end = True; return False
+        if m.startswith(b'b') and m.endswith(b'ctr'):
+            if not self.ctr_sum: self.indirect = True
+            if m == b'bctr': self.after_end = True
+            return False
+        if m in (b'bl', b'bla') or m.endswith(b'ctrl') or m.endswith(b'lrl'):
+            for r in [0] + list(range(3, 13)): self.regs.pop(r, None)
+            return False
+        first = reg(ops[0])
+        if m == b'mtctr' and first is not None:
+            self.ctr_sum = self.regs.get(first) == ('sum',); return False
+        if m.startswith(b'st') and m.endswith(b'u') and len(ops) == 2:
+            d = re.fullmatch(rb'(.*)\((r[0-9]{1,2})\)', ops[1])
+            base = reg(d.group(2)) if d else None
+            dv = imm(d.group(1)) if d else None
+            if base == 1 and dv is not None:
+                if dv < 0: self.allocate(-dv)
+                elif self.allocated: self.dynamic = True
+            elif base is not None and dv is not None:
+                self.regs.pop(base, None)
+            return False
+        if m.startswith(b'st') and m.endswith(b'ux') and len(ops) == 3:
+            if reg(ops[1]) == 1:
+                v = self.regs.get(reg(ops[2]))
+                self.allocate(-v[1] if v and v[0] == 'c' and v[1] < 0 else None)
+            return False
+        if first is None or any(m.startswith(p) for p in (b'st', b'cmp', b'b', b'mt', b'tw', b'dcb', b'icb', b'sync',
+                b'isync', b'eieio', b'nop', b'sc', b'rfi', b'td', b'mcrf', b'cr')):
+            return False
+        if first == 1:
+            src = reg(ops[1]) if len(ops) >= 2 else None
+            v = imm(ops[2]) if len(ops) == 3 else None
+            if m == b'addi' and v is not None and src == 1 and v < 0:
+                self.allocate(-v)
+            elif (m == b'addi' and v is not None and (src != 1 or v > 0)) or m in (b'mr', b'lwz') or \
+                    (m == b'addis' and src == 1 and v is not None and v > 0):
+                self.live = False
+            elif self.allocated:
+                self.dynamic = True
+            return False
+        if m == b'lmw':
+            for r in range(first, 32): self.regs.pop(r, None)
+            return False
+        self.regs.pop(first, None)
+        value = None
+        def const(x):
+            x &= 0xffffffff
+            return ('c', x - (1 << 32) if x >= 1 << 31 else x)
+        k = imm(ops[1]) if len(ops) == 2 else None
+        if m in (b'li', b'lis') and len(ops) == 2 and k is not None:
+            value = const(k * 65536 if m == b'lis' else k)
+        elif m == b'mr' and len(ops) == 2 and reg(ops[1]) is not None:
+            value = self.regs.get(reg(ops[1]))
+        elif m == b'neg' and len(ops) == 2 and reg(ops[1]) is not None:
+            v = self.regs.get(reg(ops[1]))
+            if v and v[0] == 'c': value = const(-v[1])
+        elif len(ops) == 3 and imm(ops[2]) is not None:
+            k = imm(ops[2]); src = reg(ops[1]); v = self.regs.get(src) if src is not None else None
+            add = k * 65536 if m in (b'addis', b'oris') else k
+            if m in (b'addi', b'addis') and src == 0: value = const(add)
+            elif v and v[0] == 'c' and m in (b'addi', b'addis'): value = const(v[1] + add)
+            elif v and v[0] == 'c' and m in (b'ori', b'oris'): value = const((v[1] & 0xffffffff) | (add & 0xffffffff))
+        if value is None and m == b'add' and len(ops) == 3 and reg(ops[2]) is not None:
+            value = ('sum',)
+        if value is not None: self.regs[first] = value
+        return False
+
 def read_ppc(data):
     """An objdump -d listing: token buffers that keep what earlier lines left."""
-    t = Listing(); cur = None
+    t = Listing(); cur = None; scan = None
+    def end_scan(f):
+        t.frame[f] = scan.frame
+        t.facts[f][1] |= scan.indirect
+        t.facts[f][2] = scan.dynamic
     offset = mnem = oper = sym = b''
     whole = False  # sym holds a name read whole
     for line in pieces(data):
@@ -117,8 +235,11 @@ def read_ppc(data):
         address = None
         if not isfunc and len(tk) >= 8 and tk[7][:1] == b'<':
             address = address_of(tk[6].split(b',')[-1])
+        tail = False
+        if cur is not None and not isfunc and len(tk) >= 6:
+            tail = scan.line(tk[:8])
         if iscall and whole:
-            t.calls.append((cur, sym[1:], address))
+            t.calls.append((cur, sym[1:], address, tail))
             offset = offset.replace(b':', b' ')
         elif iscall:
             cut = len(sym)
@@ -126,11 +247,12 @@ def read_ppc(data):
                 k = sym.find(bytes([ch]))
                 if k >= 0: cut = min(cut, k)
             sym = sym[:cut]
-            t.calls.append((cur, sym[1:], address))
+            t.calls.append((cur, sym[1:], address, tail))
             offset = offset.replace(b':', b' ')
         if isfunc:
+            if cur is not None: end_scan(cur)
             cur = len(t.names); t.names.append(sym[1:-2]); t.offs.append(hex2dec(offset))
-            t.stack.append(0); t.facts.append([False, False])
+            t.stack.append(0); t.facts.append([False, False, False]); t.frame.append(0); scan = PPCFrame()
         k = oper.find(b',')
         if k >= 1:
             left, right = oper[:k], oper[k+1:]; oper = left
@@ -144,6 +266,7 @@ def read_ppc(data):
                 t.self_call(cur, address, iscall)
             mm = m[:-1] if m[-1:] in (b'+', b'-') else m
             if mm.endswith(b'ctrl') or mm.endswith(b'lrl'): t.facts[cur][1] = True
+    if cur is not None: end_scan(cur)
     t.end = (hex2dec(offset) + 4) & 0xffffffff
     t.zero_fill_end = offset.startswith(b'...')
     return t
@@ -156,6 +279,7 @@ def read_68k(data):
     """A 68k assembly listing: lines of 41 bytes or more, address after the last '$'."""
     t = Listing(); cur = None
     label = mnem = oper = offset = b''
+    allocated = live = after_end = False
     for line in pieces(data):
         if len(line) <= 40: continue
         label = b''
@@ -180,10 +304,30 @@ def read_68k(data):
         if k >= 0: offset = body[k:]
         if line[:1] == b'_':
             cur = len(t.names); t.names.append(label); t.offs.append(hex2dec(offset))
-            t.stack.append(0); t.facts.append([False, False])
+            t.stack.append(0); t.facts.append([False, False, False]); t.frame.append(0)
+            allocated = live = after_end = False
+        tail = False
+        ft = tk[:2] if line[:1] == b' ' else tk[1:3]
+        if cur is not None and ft:
+            # the frame: LINK A5,#-N allocates, UNLK releases; after RTS, BRA or JMP
+            # the next line runs with the frame, when there is one
+            if after_end: after_end = False; live = allocated
+            fm, fo = ft[0], (ft[1] if len(ft) > 1 else b'')
+            if m68k_is(fm, b'link'):
+                if re.match(rb'[Aa]5,#-', fo):
+                    if not allocated: t.frame[cur] = disp(fo[4:]); allocated = True
+                    live = True
+            elif m68k_is(fm, b'unlk'): live = False
+            elif m68k_is(fm, b'rts'): after_end = True
+            elif m68k_is(fm, b'jmp') or m68k_is(fm, b'bra'):
+                after_end = True
+                tail = fo[:1] in (b'_', b'L') and b'(' not in fo and b',' not in fo and not live and \
+                    b'$' in line[:-1]
+        elif cur is not None and after_end:
+            after_end = False; live = allocated
         if not any(mnem.startswith(p) for p in (b'CLR', b'TST', b'LEA', b'PEA', b'DC.')) \
                 and b',' not in oper and oper[:1] in (b'_', b'L'):
-            t.calls.append((cur, oper, address))
+            t.calls.append((cur, oper, address, tail))
             entry = cur is not None
         else:
             entry = False
@@ -215,7 +359,7 @@ def analyse(t):
     callc, called, br = [0]*n, [0]*n, [0]*n
     edges, seen = [], {}
     resolved = []
-    for caller, nm, address in t.calls:
+    for caller, nm, address, tail in t.calls:
         resolved.append(None)
         if caller is None: continue
         bearers = byname.get(nm, [])
@@ -227,14 +371,17 @@ def analyse(t):
         if cand:
             tg = cand[0]; callc[caller] += 1; called[tg] += 1; resolved[-1] = tg
             key = (caller, tg)
-            if key in seen: edges[seen[key]][2] += 1
-            else: seen[key] = len(edges); edges.append([caller, tg, 1])
+            if key in seen: edges[seen[key]][2] += 1; edges[seen[key]][3] &= tail
+            else: seen[key] = len(edges); edges.append([caller, tg, 1, tail])
         else: br[caller] += 1
     for cur, k in t.addressed:
         if resolved[k] is None: t.facts[cur][0] = True
     size = [s32(offs[i+1] - offs[i]) for i in range(n)]
     adj = [[] for _ in range(n)]
-    for a, b, _ in edges: adj[a].append(b)
+    tails = set()
+    for a, b, _, tail in edges:
+        adj[a].append(b)
+        if tail: tails.add((a, b))
     # iterative Tarjan
     index, low, onst, comp = [-1]*n, [0]*n, [False]*n, [-1]*n
     st, comps, idx = [], [], 0
@@ -262,26 +409,29 @@ def analyse(t):
                 u = work[-1][0]; low[u] = min(low[u], low[v])
     # comps are in reverse topological order (callees first)
     nc = len(comps)
-    chain, rec, ind = [0]*nc, [False]*nc, [False]*nc
+    chain, rec, ind, dyn = [0]*nc, [False]*nc, [False]*nc, [False]*nc
     recf = [False]*n
     for ci, c in enumerate(comps):
-        best = 0; r_ = False; i_ = False
+        weight = sum(t.frame[v] for v in c)
+        best = weight; r_ = False; i_ = False; d_ = False
         for v in c:
             recf[v] = len(c) >= 2 or t.facts[v][0]
-            r_ |= recf[v]; i_ |= t.facts[v][1]
+            r_ |= recf[v]; i_ |= t.facts[v][1]; d_ |= t.facts[v][2]
             for w in adj[v]:
                 cw = comp[w]
                 if cw != ci:
-                    best = max(best, chain[cw]); r_ |= rec[cw]; i_ |= ind[cw]
-        chain[ci] = sum(t.stack[v] for v in c) + best
-        rec[ci], ind[ci] = r_, i_
+                    through = chain[cw] if len(c) == 1 and (v, w) in tails else weight + chain[cw]
+                    best = max(best, through); r_ |= rec[cw]; i_ |= ind[cw]; d_ |= dyn[cw]
+        chain[ci] = best
+        rec[ci], ind[ci], dyn[ci] = r_, i_, d_
     funcs = []
     for i in range(n):
         funcs.append(dict(num=i, name=t.names[i], address=t.offs[i], size=size[i], calls=callc[i],
-                          called=called[i], branches=br[i], stack=t.stack[i], chain_stack=chain[comp[i]],
+                          called=called[i], branches=br[i], stack=t.stack[i], frame=t.frame[i],
+                          dynamic=t.facts[i][2], chain_stack=chain[comp[i]],
                           recursive=recf[i], unbounded=rec[comp[i]], indirect=t.facts[i][1],
-                          reaches_indirect=ind[comp[i]]))
-    return funcs, [dict(caller=a, target=b, count=c) for a, b, c in edges]
+                          reaches_indirect=ind[comp[i]], reaches_dynamic=dyn[comp[i]]))
+    return funcs, [dict(caller=a, target=b, count=c) for a, b, c, _ in edges]
 
 def jname(b):
     # bytes -> the JSON string value the report must write: valid UTF-8 kept, other bytes as U+00XX
@@ -330,7 +480,26 @@ def random_listing(seed, count, m68k):
             out.append('%08x <%s>:\n' % (addr, name))
         for _ in range(r.randrange(8)):
             addr += 4
-            kind = r.randrange(10)
+            kind = r.randrange(13)
+            if kind >= 10:
+                # frames: allocations, releases, sizes built in registers, tail calls,
+                # jumps through the count register
+                target = ('_' if m68k else '') + r.choice(names)
+                if m68k:
+                    line('  %s' % r.choice(['LINK A5,#-$%X' % r.randrange(1 << 16), 'UNLK A5', 'RTS',
+                                            'BRA %s' % target, 'JMP %s' % target, 'bra.s %s' % target,
+                                            'link.w a5,#-$40']))
+                    continue
+                reg = r.choice(['r0', 'r9', 'r11'])
+                line(r.choice(['stwu    r1,-%d(r1)' % r.randrange(1 << 15), 'stwu    r9,-16(r1)',
+                               'addi    r1,r1,%d' % r.randrange(1 << 15), 'addi    r1,r1,-64', 'lwz     r1,0(r1)',
+                               'mr      r1,r11', 'lis     %s,-%d' % (reg, r.randrange(1, 40)),
+                               'ori     %s,%s,%d' % (reg, reg, r.randrange(1 << 16)), 'li      %s,-%d' % (reg, r.randrange(1 << 15)),
+                               'addi    %s,%s,-%d' % (reg, reg, r.randrange(1 << 15)), 'neg     %s,r3' % reg,
+                               'stwux   r1,r1,%s' % reg, 'stwux   r10,r1,%s' % reg, 'add     %s,%s,r10' % (reg, reg),
+                               'mtctr   %s' % reg, 'bctr', 'b       %x <%s>' % (addr, target), 'blr',
+                               'bl      %x <%s>' % (addr, target), 'lwz     %s,8(r31)' % reg]))
+                continue
             target = ('_' if m68k else '') + r.choice(names) if r.random() < 0.8 else name
             if kind < 4 and m68k:
                 given = ' $%08X' % aimed(target, addr) if r.random() < 0.5 else ''
@@ -403,7 +572,7 @@ class Checker:
 
     def check_paths(self, where, flag, path, doc):
         """Every function with a chain stack above 0 is listed, deepest first; its
-        path runs along calls, its members' stacks add up to its figure, and it
+        path runs along calls, its components' frames add up to its figure, and it
         ends where no call leads further."""
         status, _, err = self.run(flag + ['--max-chain', '0', path])
         funcs = doc['functions']
@@ -436,13 +605,18 @@ class Checker:
             members = [[by_name[n][0] for n in s] for s in steps]
             first = by_name[m.group(1)][0]
             marks = m.group(3) or ''
-            sound = first in members[0] and sum(f['stack'] for s in members for f in s) == int(m.group(2))
-            sound = sound and int(m.group(2)) == first['chain_stack']
+            sound = first in members[0] and int(m.group(2)) == first['chain_stack']
             sound = sound and ('unbounded' in marks) == first['unbounded']
             sound = sound and ('indirect' in marks) == first['reaches_indirect']
+            sound = sound and ('dynamic' in marks) == first['reaches_dynamic']
+            # each step adds the frames of the component it leaves, or (a tail call
+            # of a function alone) nothing
             for a, b in zip(members, members[1:]):
                 sound = sound and any(y['num'] in callees.get(x['num'], ()) for x in a for y in b)
-            last = sum(f['stack'] for f in members[-1])
+                weight = sum(f['frame'] for f in a)
+                sound = sound and (a[0]['chain_stack'] == weight + b[0]['chain_stack'] or
+                                   (len(a) == 1 and a[0]['chain_stack'] == b[0]['chain_stack']))
+            last = sum(f['frame'] for f in members[-1])
             sound = sound and all(f['chain_stack'] == last for f in members[-1])
             if not sound:
                 self.fault(where, 'chain path %r' % text[:200])

@@ -74,7 +74,7 @@ const OutputCase kCases[] = {
     {"chains_limits", "--max-stack 100 --max-chain 200 fixtures/chains.asm", 3, "chains_limits.expected"},
     {"m68k_stackr", "--68k --stackr golden/chains.68k", 0, "chains_68k_stackr.expected"},
     {"m68k_json", "--68k --json golden/chains.68k", 0, "chains_68k.json.expected"},
-    {"m68k_limits", "--68k --json --max-chain 40 golden/chains.68k", 3, "chains_68k_limits.expected"},
+    {"m68k_limits", "--68k --json --max-chain 16 golden/chains.68k", 3, "chains_68k_limits.expected"},
     {"diff_text", "--diff golden/diff_old.asm golden/diff_new.asm", 0, "diff.expected"},
     {"diff_json", "--diff --json golden/diff_old.asm golden/diff_new.asm", 0, "diff.json.expected"},
     {"diff_limit", "--diff --max-stack 100 golden/diff_old.asm golden/diff_new.asm", 3, "diff_limit.expected"},
@@ -127,9 +127,10 @@ TEST(JsonOutput, ParsesBackToTheAnalysedFigures) {
       const auto& f = functions[i];
       EXPECT_EQ(f["num"].GetUint(), i);
       // A function's chain holds at least its own frame; the marks imply each other.
-      EXPECT_GE(f["chain_stack"].GetUint64(), f["stack"].GetUint64()) << f["name"].GetString();
+      EXPECT_GE(f["chain_stack"].GetUint64(), f["frame"].GetUint64()) << f["name"].GetString();
       EXPECT_TRUE(!f["recursive"].GetBool() || f["unbounded"].GetBool());
       EXPECT_TRUE(!f["indirect"].GetBool() || f["reaches_indirect"].GetBool());
+      EXPECT_TRUE(!f["dynamic"].GetBool() || f["reaches_dynamic"].GetBool());
       maxChain = std::max(maxChain, f["chain_stack"].GetUint64());
     }
     EXPECT_EQ(doc["stats"]["max_chain_stack"].GetUint64(), maxChain);
@@ -194,7 +195,7 @@ TEST(JsonOutput, TheSameDocumentWhenWrittenInSlices) {
   auto document = [&] {
     StartLineFacts();
     EXPECT_EQ(AnalyseText(listing, ReadFuncsObjdump), 1);
-    const std::vector<uint8_t> facts = TakeLineFacts(P.numFuncs);
+    const ReadingFacts facts = TakeLineFacts(P.numFuncs);
     FILE* first = std::tmpfile();
     EXPECT_TRUE(WriteJsonReport(first, "sample", ComputeCallChains(facts)));
     FILE* second = std::tmpfile();
@@ -303,10 +304,10 @@ TEST(ReportOutputs, UsageErrorsAndLimits) {
       {"--json fixtures/chains.asm fixtures/calls.asm", 2},
       {"--json golden/missing.asm", 1},
       {"--diff fixtures/chains.asm golden/missing.asm", 1},
-      // At the limit passes; one byte below fails. chains' largest stack is 180, its deepest chain 252.
-      {"--max-stack 180 --max-chain 252 fixtures/chains.asm", 0},
-      {"--max-stack 179 fixtures/chains.asm", 3},
-      {"--csv --max-chain 251 fixtures/chains.asm", 3},
+      // At the limit passes; one byte below fails. chains' largest frame is 176, its deepest chain 240.
+      {"--max-stack 176 --max-chain 240 fixtures/chains.asm", 0},
+      {"--max-stack 175 fixtures/chains.asm", 3},
+      {"--csv --max-chain 239 fixtures/chains.asm", 3},
   };
   for (const auto& c : cases) {
     const ReportRun run = Report(c.arguments);

@@ -200,7 +200,7 @@ TEST(ObjdumpReader, NamesWithBlanksAreReadWhole) {
                            "00100300 <main>:\n  100304:\t48 00 01 cd \tbl      100200 <poll(Sensor&, int)>\n";
   StartLineFacts();
   ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump), 1);
-  EXPECT_EQ(TakeLineFacts(P.numFuncs), (std::vector<uint8_t>{kFactSelfCall, 0}));
+  EXPECT_EQ(TakeLineFacts(P.numFuncs).bits, (std::vector<uint8_t>{kFactSelfCall, 0}));
   EXPECT_EQ(P.funcs[0].calledCount, 1);
   EXPECT_EQ(P.funcs[0].branchCount, 1);
   EXPECT_EQ(P.funcs[1].callCount, 1);
