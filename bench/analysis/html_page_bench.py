@@ -4,7 +4,8 @@
 1. The C library's listing (objdump -d of /usr/powerpc-linux-gnu/lib/libc.so.6,
    made once) analysed by `tamberlisk-report --json` and `--html`, the two runs
    taking turns, RUNS times each: the median wall time of each and the sizes of
-   the two outputs.
+   the two outputs; then the same two runs on the executable itself, which the
+   command disassembles first.
 2. A generated listing of FUNCTIONS functions (tamberlisk-genlisting) written as
    a page, and that page loaded from file:// by headless Chromium (--dump-dom)
    RUNS times: the time from the start of navigation until the table was drawn
@@ -62,6 +63,13 @@ def main():
         for kind in times:
             print("  --%-5s %7.3f s  %10d bytes" % (kind, statistics.median(times[kind]), sizes[kind]))
         print("  page / JSON: %.2f" % (sizes["html"] / sizes["json"]))
+        whole = {"json": [], "html": []}
+        for _ in range(runs):
+            for kind in whole:
+                whole[kind].append(timed([report, "--" + kind, LIBC], os.path.join(work, "libc-elf." + kind)))
+        print("The executable itself (disassembled by objdump first), median of %d runs:" % runs)
+        for kind in whole:
+            print("  --%-5s %7.3f s" % (kind, statistics.median(whole[kind])))
 
         generated = os.path.join(work, "generated.asm")
         with open(generated, "wb") as f:
