@@ -168,6 +168,14 @@ TEST_F(LaunchTest, APathWithBlanksQuotesAndAsterisksReachesObjdumpUnchanged) {
   std::ofstream(RamListing()) << "an older, longer listing left by an earlier run\n";
   display->AnswerFileRequest(path);
   EXPECT_EQ(Launch(), DisasmOutcome::Done);
+  // The launch hands the listing over with its lock still held: no other run may
+  // replace the listing until the analysis has read it and given the lock up.
+  platform::FileLock other;
+  std::string error;
+  EXPECT_EQ(platform::TakeFileLock(kListingLockPath, false, other, error), platform::LockOutcome::Busy) << error;
+  ReleaseListing();
+  EXPECT_EQ(platform::TakeFileLock(kListingLockPath, false, other, error), platform::LockOutcome::Taken) << error;
+  platform::ReleaseFileLock(other);
   EXPECT_EQ(StandInArgs(), (std::vector<std::string>{"-d", path}));
   EXPECT_EQ(console, "DISASSEMBLING, PLEASE WAIT ...\n");
   EXPECT_EQ(ReadFile(RamListing()), "listing text\n");

@@ -7,13 +7,17 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/available_memory.h"
+#include "platform/elf_cut_points.h"
 #include "platform/host_command.h"
 #include "platform/objdump_segments.h"
 #include "scratch.h"
@@ -25,6 +29,7 @@ using platform::SegmentOutcome;
 using platform::SegmentPlan;
 
 constexpr char kObjdump[] = "/usr/bin/powerpc-linux-gnu-objdump";
+constexpr char kReadelf[] = "/usr/bin/powerpc-linux-gnu-readelf";
 
 // What a memory file holds.
 std::string Contents(int fd) {
@@ -110,6 +115,127 @@ TEST_P(SegmentsOfEveryElf, JoinToOneObjdumpsListing) {
   }
 }
 
+// What a command prints on standard output.
+std::string OutputOf(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+// The sections and symbols of an ELF file as readelf shows them.
+struct ReadelfView {
+  struct Section {
+    std::string name;
+    uint64_t address = 0, size = 0;
+    bool disassembled = false;  // executable code with contents
+  };
+  std::map<unsigned long, Section> sections;  // by index
+  struct Symbol {
+    uint64_t value;
+    std::string type, ndx, name;
+  };
+  std::map<std::string, std::vector<Symbol>> tables;  // by table name
+};
+
+ReadelfView Readelf(const std::string& path) {
+  ReadelfView view;
+  std::istringstream headers(OutputOf(std::string(kReadelf) + " -S -W '" + path + "'"));
+  for (std::string line; std::getline(headers, line);) {
+    const size_t open = line.find('['), close = line.find(']');
+    if (open == std::string::npos || close == std::string::npos || line.compare(open, 4, "[Nr]") == 0) continue;
+    std::istringstream fields(line.substr(close + 1));
+    std::vector<std::string> f;
+    for (std::string w; fields >> w;) f.push_back(w);
+    if (f.size() < 8) continue;  // the null section: no name
+    const std::string flags = f.size() >= 9 ? f[6] : "";
+    ReadelfView::Section& sec = view.sections[std::stoul(line.substr(open + 1, close - open - 1))];
+    sec.name = f[0];
+    sec.address = std::stoull(f[2], nullptr, 16);
+    sec.size = std::stoull(f[4], nullptr, 16);
+    sec.disassembled = flags.find('X') != std::string::npos && f[1] != "NOBITS" && sec.size > 0;
+  }
+  std::istringstream symbols(OutputOf(std::string(kReadelf) + " -s -W '" + path + "'"));
+  std::vector<ReadelfView::Symbol>* table = nullptr;
+  for (std::string line; std::getline(symbols, line);) {
+    if (line.rfind("Symbol table '", 0) == 0) {
+      table = &view.tables[line.substr(14, line.find('\'', 14) - 14)];
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string num, value, size, type, bind, vis, ndx, name;
+    if (table == nullptr || !(fields >> num >> value >> size >> type >> bind >> vis >> ndx) || num == "0:" ||
+        num.find_first_not_of("0123456789:") != std::string::npos) {
+      continue;  // the column titles, the null symbol
+    }
+    fields >> name;  // a dynamic symbol's version follows its name after '@'
+    table->push_back({std::stoull(value, nullptr, 16), type, ndx, name.substr(0, name.find('@'))});
+  }
+  return view;
+}
+
+// Every cut point is a function symbol strictly inside a disassembled section
+// (not one whose stubs objdump labels itself), in that section, alone at its
+// address in the table objdump labels from; and every such symbol is a cut point.
+TEST_P(SegmentsOfEveryElf, CutPointsAreTheFunctionsAloneAtTheirAddressInsideCode) {
+  if (access(kReadelf, X_OK) != 0) GTEST_SKIP() << "needs " << kReadelf;
+  const std::string& path = GetParam();
+  platform::CutPoints cuts;
+  std::string why;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0) << path;
+  const bool found = platform::FindCutPoints(fd, cuts, why);
+  close(fd);
+  if (!found) {
+    EXPECT_FALSE(why.empty());
+    return;  // not split at all: the listing tests see one objdump's bytes
+  }
+  const ReadelfView view = Readelf(path);
+  ASSERT_FALSE(view.sections.empty());
+  const auto symtab = view.tables.find(".symtab");
+  const std::vector<ReadelfView::Symbol>& symbols =
+      symtab != view.tables.end() && !symtab->second.empty() ? symtab->second : view.tables.at(".dynsym");
+  std::map<uint64_t, int> atAddress;
+  for (const auto& sym : symbols) ++atAddress[sym.value];
+
+  std::vector<platform::CutPoint> expected;
+  uint64_t codeBefore = 0;
+  std::map<unsigned long, uint64_t> codeBeforeSection;
+  for (const auto& [index, sec] : view.sections) {
+    if (!sec.disassembled) continue;
+    codeBeforeSection[index] = codeBefore;
+    codeBefore += sec.size;
+  }
+  EXPECT_EQ(cuts.codeBytes, codeBefore);
+  for (const auto& sym : symbols) {
+    if (sym.type != "FUNC" || sym.name.empty() || atAddress[sym.value] != 1 ||
+        sym.ndx.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    const auto found = view.sections.find(std::stoul(sym.ndx));
+    if (found == view.sections.end()) continue;
+    const ReadelfView::Section& sec = found->second;
+    if (!sec.disassembled || sec.name == ".glink" || sec.name == ".plt" || sec.name == ".iplt" ||
+        sym.value <= sec.address || sym.value >= sec.address + sec.size) {
+      continue;
+    }
+    expected.push_back({sym.value, sec.name, sym.name, codeBeforeSection[found->first] + (sym.value - sec.address)});
+  }
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const platform::CutPoint& a, const platform::CutPoint& b) { return a.address < b.address; });
+  ASSERT_EQ(cuts.points.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].symbol);
+    EXPECT_EQ(cuts.points[i].address, expected[i].address);
+    EXPECT_EQ(cuts.points[i].section, expected[i].section);
+    EXPECT_EQ(cuts.points[i].symbol, expected[i].symbol);
+    EXPECT_EQ(cuts.points[i].codeBefore, expected[i].codeBefore);
+  }
+}
+
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
   std::string name = std::to_string(info.index) + "_" + fs::path(info.param).filename().string();
   for (char& c : name) {
@@ -124,8 +250,12 @@ constexpr char kLibc[] = "/usr/powerpc-linux-gnu/lib/libc.so.6";
 
 TEST(ObjdumpSegments, TheCLibraryIsSplitAndFilesNotCertainToSplitAreNot) {
   if (access(kObjdump, X_OK) != 0 || access(kLibc, R_OK) != 0) GTEST_SKIP() << "needs " << kObjdump << " and " << kLibc;
-  std::string listing;
-  EXPECT_EQ(InSegments(kLibc, 8, listing), SegmentOutcome::Written);
+  // Split for real at every count the listing tests join (a fallback to one objdump
+  // would give the same bytes there too).
+  for (int segments : {2, 7, 16}) {
+    std::string listing;
+    EXPECT_EQ(InSegments(kLibc, segments, listing), SegmentOutcome::Written) << segments << " segments";
+  }
   struct Case {
     const char* what;
     std::string path;
