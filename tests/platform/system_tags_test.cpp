@@ -6,10 +6,12 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +205,51 @@ TEST_F(SystemTagsTest, OutputNotWrittenWholeIsRemovedAndReported) {
   // Without the fault the same output is written whole.
   ASSERT_EQ(Run(kRecorder + " x <" + Quote(big) + " >RAM:dump.asm"), 0);
   EXPECT_EQ(ReadFile(RamFile("dump.asm")).size(), 2 + 300000u);
+}
+
+// The file size limit one byte below the output's size, in a child that ignores
+// SIGXFSZ: the last write is cut short by one byte, and the next one fails. The
+// output is refused all the same, for output copied from a pipe and for a
+// listing made in segments.
+TEST_F(SystemTagsTest, AShortLastWriteLeavesNoListing) {
+  const std::string big = dir + "/big input";
+  std::ofstream(big) << std::string(300000, 'x');
+  setenv("RECORD_ARGS_COPY_INPUT", "1", 1);
+  const std::string libc = "/usr/powerpc-linux-gnu/lib/libc.so.6";
+  struct Case {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      {"output copied from a pipe", kRecorder + " x <" + Quote(big) + " >RAM:dump.asm"},
+      {"a listing made in segments", "objdump -d " + Quote(libc) + " >RAM:dump.asm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.line.rfind("objdump", 0) == 0 && !fs::exists(libc)) continue;
+    ASSERT_EQ(Run(c.line), 0);
+    const auto whole = static_cast<rlim_t>(fs::file_size(RamFile("dump.asm")));
+    fs::remove(RamFile("dump.asm"));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{whole - 1, whole - 1};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+      const LONG result = Run(c.line);
+      const platform::CommandError& e = platform::LastCommandError();
+      const bool removed = !fs::exists(RamFile("dump.asm"));
+      if (result != -1 || e.failure != platform::CommandFailure::OutputNotWritten || e.error != EFBIG || !removed) {
+        std::fprintf(stderr, "result %d, error %d, message '%s', listing %s\n", static_cast<int>(result), e.error,
+                     e.message.c_str(), removed ? "removed" : "left");
+        _exit(1);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 // On a real full file system: a tmpfs of 64 KB, mounted in a mount namespace of
