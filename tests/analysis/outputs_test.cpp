@@ -71,6 +71,7 @@ const OutputCase kCases[] = {
     {"chains_csv", "--csv fixtures/chains.asm", 0, "chains.csv.expected"},
     {"chains_dot", "--dot fixtures/chains.asm", 0, "chains.dot.expected"},
     {"chains_dot_root", "--dot --root top --depth 1 fixtures/chains.asm", 0, "chains_top1.dot.expected"},
+    {"dot_escapes", "--dot golden/dot_escapes.asm", 0, "dot_escapes.dot.expected"},
     {"chains_limits", "--max-stack 100 --max-chain 200 fixtures/chains.asm", 3, "chains_limits.expected"},
     {"m68k_stackr", "--68k --stackr golden/chains.68k", 0, "chains_68k_stackr.expected"},
     {"m68k_json", "--68k --json golden/chains.68k", 0, "chains_68k.json.expected"},
