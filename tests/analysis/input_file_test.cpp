@@ -98,6 +98,15 @@ TEST_F(InputFileTest, AListingThatChangesWhileItIsReadIsNotAnalysed) {
          const struct timespec times[2] = {{0, UTIME_OMIT}, {1234567890, 0}};
          ASSERT_EQ(utimensat(AT_FDCWD, path, times, 0), 0);
        }},
+      {"same size, one nanosecond later in the same second",
+       [](const char* path) {
+         struct stat st {};
+         ASSERT_EQ(stat(path, &st), 0);
+         struct timespec later = st.st_mtim;
+         later.tv_nsec = later.tv_nsec < 999999999 ? later.tv_nsec + 1 : later.tv_nsec - 1;
+         const struct timespec times[2] = {{0, UTIME_OMIT}, later};
+         ASSERT_EQ(utimensat(AT_FDCWD, path, times, 0), 0);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
