@@ -20,7 +20,9 @@ void WriteFigures(JsonWriter& w, const FunctionFigures* f) {
   w.Uint64(f->chainStack);
   w.Int(f->calls);
   w.Int(f->called);
-  for (uint8_t bit : {kRecursive, kUnbounded, kIndirect, kReachesIndirect}) w.Int((f->flags & bit) ? 1 : 0);
+  for (uint8_t bit : {kRecursive, kUnbounded, kIndirect, kReachesIndirect, kDynamic, kReachesDynamic}) {
+    w.Int((f->flags & bit) ? 1 : 0);
+  }
   w.EndArray();
 }
 
@@ -46,7 +48,7 @@ bool WriteDiffHtml(FILE* out, const char* oldPath, const char* newPath, const Bu
   json.Key("columns");
   w.StartArray();
   for (const char* column : {"size", "stack", "chain_stack", "calls", "called", "recursive", "unbounded", "indirect",
-                             "reaches_indirect"}) {
+                             "reaches_indirect", "dynamic", "reaches_dynamic"}) {
     w.String(column);
   }
   w.EndArray();

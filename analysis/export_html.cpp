@@ -62,11 +62,14 @@ bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains) {
   WriteColumn(json, "branches", functions, [&](JsonWriter& v, size_t i) { v.Int(P.funcs[i].branchCount); });
   WriteColumn(json, "stack", functions,
               [&](JsonWriter& v, size_t i) { v.Uint(static_cast<uint32_t>(P.funcs[i].stack)); });
+  WriteColumn(json, "frame", functions, [&](JsonWriter& v, size_t i) { v.Uint(chains.frame[i]); });
   WriteColumn(json, "chain_stack", functions, [&](JsonWriter& v, size_t i) { v.Uint64(chains.chainStack[i]); });
   WriteMark(json, "recursive", chains, functions, kRecursive);
   WriteMark(json, "unbounded", chains, functions, kUnbounded);
   WriteMark(json, "indirect", chains, functions, kIndirect);
   WriteMark(json, "reaches_indirect", chains, functions, kReachesIndirect);
+  WriteMark(json, "dynamic", chains, functions, kDynamic);
+  WriteMark(json, "reaches_dynamic", chains, functions, kReachesDynamic);
   w.EndObject();
 
   json.Key("edges");

@@ -9,8 +9,9 @@
 
 // Writes the page of P's tables and their chains (ComputeCallChains) to `out`.
 // Its data holds, by function number, the columns name, address, size, calls,
-// called, branches, stack, chain_stack and the marks (0 or 1) recursive,
-// unbounded, indirect and reaches_indirect; the merged calls by caller
+// called, branches, stack, frame, chain_stack and the marks (0 or 1) recursive,
+// unbounded, indirect, reaches_indirect, dynamic and reaches_dynamic; the merged
+// calls by caller
 // (edges.start, edges.target, edges.count, as CallEdges); each function's
 // component and each component's next one (chains.component, chains.next), from
 // which the page follows the deepest chain; and the statistics. Returns false

@@ -344,7 +344,8 @@
     chainPath(f).forEach(function (c) {
       var list = membersOf(c);
       if (list.length === 1) {
-        html += "<li>" + link(list[0], shownName(list[0])) + '<span class="count">' + F.stack[list[0]] + "</span></li>";
+        var own = (F.frame || F.stack)[list[0]];
+        html += "<li>" + link(list[0], shownName(list[0])) + '<span class="count">' + own + "</span></li>";
         return;
       }
       var more = list.length > CYCLE_LIMIT ? ", \u2026 and " + (list.length - CYCLE_LIMIT) + " more" : "";

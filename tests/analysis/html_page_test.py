@@ -132,7 +132,7 @@ def link_targets(element):
     return out
 
 
-MARKS = ["recursive", "unbounded", "indirect", "reaches_indirect"]
+MARKS = ["recursive", "unbounded", "indirect", "reaches_indirect", "dynamic", "reaches_dynamic"]
 
 
 class SamplePage(unittest.TestCase):
@@ -154,7 +154,7 @@ class SamplePage(unittest.TestCase):
         self.assertEqual(rows(dom), list(range(len(self.functions))))
         self.assertEqual(dom.one(id="count").text(), "%d functions" % len(self.functions))
         figures = {"num": "num", "size": "size", "calls": "calls", "called": "called", "branches": "branches",
-                   "stack": "stack", "chain": "chain_stack"}
+                   "stack": "stack", "frame": "frame", "chain": "chain_stack"}
         for row, f in zip(dom.all("a", class_="row"), self.functions):
             cells = {c.attrs["data-col"]: c for c in row.all("span", class_="cell")}
             self.assertEqual(cells["name"].text(), f["name"])
@@ -168,10 +168,11 @@ class SamplePage(unittest.TestCase):
         dom = load(self.path)
         self.assertEqual(dom.one(id="total-functions").one("span", class_="value").text(), str(len(self.functions)))
         self.assertEqual(dom.one(id="total-calls").one("span", class_="value").text(), str(len(self.json["calls"])))
-        chain = dom.one(id="largest-chain")
-        deepest = max(self.functions, key=lambda f: (f["chain_stack"], -f["num"]))
-        self.assertEqual(chain.one("a").attrs["href"], "#f-%d" % deepest["num"])
-        self.assertTrue(chain.text().endswith("%d in %s" % (deepest["chain_stack"], deepest["name"])))
+        for record, key in (("largest-chain", "chain_stack"), ("largest-frame", "frame"), ("largest-stack", "stack")):
+            shown = dom.one(id=record)
+            first = max(self.functions, key=lambda f: (f[key], -f["num"]))
+            self.assertEqual(shown.one("a").attrs["href"], "#f-%d" % first["num"])
+            self.assertTrue(shown.text().endswith("%d in %s" % (first[key], first["name"])), shown.text())
         for m in MARKS:
             self.assertEqual(dom.one(id="count-" + m).one("span", class_="value").text(),
                              str(sum(f[m] for f in self.functions)))
