@@ -219,7 +219,10 @@ TEST_F(FailuresTest, AnEventsFileThatCannotBeReadIsAUsageError) {
 // The outputs for scripts set the console lines aside in memory: a read-only /tmp
 // (in a mount namespace of the child's own) changes nothing.
 TEST_F(FailuresTest, OutputsForScriptsNeedNoWritableTemporaryDirectory) {
-  const std::string script = "mount -t tmpfs -o ro none /tmp || exit 77; exec \"$0\" --json \"$1\"";
+  // /tmp is bound onto itself read-only rather than covered, so a build or source
+  // tree that lies under /tmp stays in sight.
+  const std::string script =
+      "mount --bind /tmp /tmp && mount -o remount,bind,ro /tmp || exit 77; exec \"$0\" --json \"$1\"";
   const int status = Run({"/usr/bin/unshare", "--mount", "/bin/sh", "-c", script, TAMBERLISK_REPORT, kListing});
   if (status == 77 || status == 122) GTEST_SKIP() << "no mount namespace here: " << Stderr();
   EXPECT_EQ(status, 0) << Stderr();
