@@ -15,6 +15,7 @@
 #include "platform/volume.h"
 
 int32_t (*beforeReport)() = nullptr;
+void (*listingRead)() = nullptr;
 
 namespace {
 
@@ -86,6 +87,7 @@ int32_t ReadFuncsWith(FILE* file, ListingReader reader) {
     std::printf("Listing changed while it was read !!\n");
     read = 0;
   }
+  if (listingRead != nullptr) listingRead();
   if (read == 0) {
     ClearCallAddresses();
     FreeFuncs();

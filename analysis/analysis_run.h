@@ -15,6 +15,11 @@ using ListingReader = int32_t (*)(FILE* file);
 // out (the caller writes an output of its own instead). Null by default.
 extern int32_t (*beforeReport)();
 
+// When set, ReadFuncsWith calls it once the reader is done with the file (read
+// whole or not), before the analysis goes on: the caller that holds the
+// listing's lock gives it up there. Null by default.
+extern void (*listingRead)();
+
 // Prints the banner "<Tamberlisk: path >", opens the file (a volume name such as
 // "RAM:" is resolved first) and runs ReadFuncs on it. A file that cannot be opened
 // prints "Cant open file !!" and gives 0; anything but a regular file (after

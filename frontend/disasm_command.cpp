@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
 #include "analysis/input_file.h"
 #include "platform/dos.h"
@@ -85,6 +86,9 @@ void PrintCommandError() {
     case platform::CommandFailure::OutputNotWritten:
       std::printf("Cant write %s (%s) !!\n", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
       break;
+    case platform::CommandFailure::OutputNotCreated:
+      std::printf("Cant create %s (%s) !!\n", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
+      break;
     default:
       std::fflush(stdout);
       std::fprintf(stderr, "%s\n", e.message.c_str());
@@ -142,11 +146,21 @@ int32_t RunDisasm(const char* path) {
   } else if (status != 0) {
     std::printf("Cant disassemble, objdump failed !!\n");
   }
-  if (status != 0) ReleaseListing();
-  return status == 0 ? 1 : 0;
+  if (status != 0) {
+    ReleaseListing();
+    return 0;
+  }
+  // The analysis gives the lock up as soon as it has read the listing, before
+  // the report: a report that waits for its reader (a pager) keeps no other run
+  // waiting.
+  listingRead = ReleaseListing;
+  return 1;
 }
 
-void ReleaseListing() { platform::ReleaseFileLock(listingLock); }
+void ReleaseListing() {
+  platform::ReleaseFileLock(listingLock);
+  if (listingRead == ReleaseListing) listingRead = nullptr;
+}
 
 int32_t IsElfFile(const char* path) {
   const FileStart start = ReadFileStart(path);

@@ -33,9 +33,10 @@ int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path);
 // so; prints "DISASSEMBLING, PLEASE WAIT ...", runs the command line in a
 // process named "Disassembling:" and waits for it. Returns 1 when objdump ended
 // well and the listing was written whole: the lock is then held until
-// ReleaseListing. Otherwise prints one line that says what failed (the RAM
-// directory refused, the listing not written, objdump not run or failed), holds
-// no lock and returns 0.
+// ReleaseListing, which the analysis calls (through listingRead) once it has
+// read the listing. Otherwise prints one line that says what failed (the RAM
+// directory refused, the listing not created or not written, objdump not run or
+// failed), holds no lock and returns 0.
 int32_t RunDisasm(const char* path);
 
 // Gives up the listing's lock once the analysis has read the listing; nothing

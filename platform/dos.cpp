@@ -19,6 +19,7 @@
 #include "platform/objdump_segments.h"
 #include "platform/input.h"
 #include "platform/output_write.h"
+#include "platform/run_ending.h"
 #include "platform/volume.h"
 
 using platform::CommandError;
@@ -69,7 +70,68 @@ bool ResolveOperands(std::vector<std::string>& words) {
 // it was written, unless it was appended to a file that held more before.
 LONG OutputLost(const std::string& name, const std::string& hostPath, bool append, int error) {
   if (!append) unlink(hostPath.c_str());
+  platform::ForgetPartialFile();
   return Fail(CommandFailure::OutputNotWritten, "cannot write " + name + ": " + std::strerror(error), error);
+}
+
+// Records that the output file `name` could not be made (no inodes left, a
+// directory of that name, no permission).
+LONG OutputNotCreated(const std::string& name, int error) {
+  return Fail(CommandFailure::OutputNotCreated, "cannot create " + name + ": " + std::strerror(error), error);
+}
+
+// Where a >file on a volume is written: under a name of this process beside it,
+// put in place (renamed) only once it is whole, so that an interrupted run
+// leaves the previous file as it was.
+struct Output {
+  std::string name;       // as the command line gives it
+  std::string hostPath;   // of the file being written
+  std::string finalPath;  // its host path once in place; empty: written in place
+  int fd = -1;
+};
+
+// Opens the command's output; false (the failure recorded) when it cannot be.
+bool OpenOutput(const platform::CommandLine& line, Output& out) {
+  out.name = line.output;
+  const bool replace = !line.append && platform::IsVolumePath(line.output.c_str());
+  std::string error;
+  if (replace && !platform::ResolveVolumePath(line.output.c_str(), out.finalPath, error)) {
+    FailToOpen(error);
+    return false;
+  }
+  const std::string name = replace ? line.output + ".part-" + std::to_string(getpid()) : line.output;
+  out.fd = platform::OpenVolumeFile(name.c_str(), O_WRONLY | O_CREAT | (line.append ? O_APPEND : O_TRUNC),
+                                    out.hostPath, error);
+  if (out.fd < 0) {
+    const int number = errno;
+    if (platform::IsVolumeRefusal(error)) {
+      FailToOpen(error);
+    } else {
+      OutputNotCreated(line.output, number);
+    }
+    return false;
+  }
+  if (replace) platform::NotePartialFile(out.hostPath);
+  return true;
+}
+
+// The output is whole: put it in place. Returns `status`, or -1 (the failure
+// recorded, the partial file removed) when it cannot be renamed into place.
+LONG CommitOutput(const Output& out, LONG status) {
+  if (out.finalPath.empty()) return status;
+  const int renamed = rename(out.hostPath.c_str(), out.finalPath.c_str());
+  const int error = errno;
+  if (renamed != 0) unlink(out.hostPath.c_str());
+  platform::ForgetPartialFile();
+  return renamed == 0 ? status : OutputNotCreated(out.name, error);
+}
+
+// The command failed: what it wrote under a temporary name is removed, and the
+// previous file stays.
+void DropOutput(const Output& out) {
+  if (out.finalPath.empty()) return;
+  unlink(out.hostPath.c_str());
+  platform::ForgetPartialFile();
 }
 
 bool IsPlainDisassembly(const platform::CommandLine& line) {
@@ -82,14 +144,16 @@ bool IsPlainDisassembly(const platform::CommandLine& line) {
 LONG Run(platform::CommandLine& line) {
   if (!ResolveOperands(line.words)) return -1;
   int inFd = -1, outFd = -1;
-  std::string inPath, outPath;
+  std::string inPath;
+  Output out;
+  const std::string& outPath = out.hostPath;
   if (!line.input.empty() && (inFd = OpenRedirection(line.input, O_RDONLY, inPath)) < 0) return -1;
   if (!line.output.empty()) {
-    outFd = OpenRedirection(line.output, O_WRONLY | O_CREAT | (line.append ? O_APPEND : O_TRUNC), outPath);
-    if (outFd < 0) {
+    if (!OpenOutput(line, out)) {
       if (inFd >= 0) close(inFd);
       return -1;
     }
+    outFd = out.fd;
   }
 
   int error = 0;
@@ -97,7 +161,7 @@ LONG Run(platform::CommandLine& line) {
     switch (platform::DisassembleInSegments(line.words[2], outFd, platform::DefaultSegmentPlan(), error)) {
       case platform::SegmentOutcome::Written:
         if (!platform::FinishOutput(outFd, error)) return OutputLost(line.output, outPath, false, error);
-        return 0;
+        return CommitOutput(out, 0);
       case platform::SegmentOutcome::WriteFailed:
         close(outFd);
         return OutputLost(line.output, outPath, false, error);
@@ -110,6 +174,7 @@ LONG Run(platform::CommandLine& line) {
   if (outFd >= 0 && pipe2(pipeFds, O_CLOEXEC) != 0) {
     const int err = errno;
     close(outFd);
+    DropOutput(out);
     if (inFd >= 0) close(inFd);
     return Fail(CommandFailure::CannotStart, std::string("cannot make a pipe: ") + std::strerror(err), err);
   }
@@ -132,6 +197,7 @@ LONG Run(platform::CommandLine& line) {
   if (pipeFds[1] >= 0) close(pipeFds[1]);
   if (err != 0) {
     if (outFd >= 0) close(outFd);
+    DropOutput(out);
     if (pipeFds[0] >= 0) close(pipeFds[0]);
     return Fail(CommandFailure::CannotStart,
                 line.words[0] + (err == ENOENT ? ": unknown command" : std::string(": cannot run: ") + std::strerror(err)),
@@ -152,11 +218,12 @@ LONG Run(platform::CommandLine& line) {
   const int status = platform::WaitCommand(pid);
   const int waitError = errno;
   if (!written) return OutputLost(line.output, outPath, line.append, error);
+  if (status != 0) DropOutput(out);
   if (status < 0) {
     return Fail(CommandFailure::CannotStart, std::string("cannot wait for the command: ") + std::strerror(waitError),
                 waitError);
   }
-  return status;
+  return status == 0 ? CommitOutput(out, 0) : status;
 }
 
 }  // namespace

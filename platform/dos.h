@@ -21,7 +21,9 @@ struct DOSIFace : Interface {
   // The command's standard output reaches a >file through this process, every
   // write checked: when it cannot all be written (a full disk) the file is
   // removed. A file on RAM: is never opened through a symbolic link, and >file
-  // there replaces what stood under the name with a fresh file. The command
+  // there is written under a temporary name beside it (NAME.part-PID) and
+  // renamed into place only when the command ended well and every write went
+  // through: an interrupted or failed run leaves the previous file as it was. The command
   // objdump is the PowerPC objdump where one is installed; an operand of it on
   // a volume (RAM:prog) is given as its host path, and `objdump -d FILE >out`
   // of a large PowerPC executable runs as several objdump processes whose
@@ -46,6 +48,7 @@ enum class CommandFailure {
   CannotStart,       // no command, a bad command line, a program that cannot run, a redirection that cannot be opened
   VolumeRefused,     // the RAM directory cannot be used
   OutputNotWritten,  // the output could not be written whole: the file was removed
+  OutputNotCreated,  // the output file could not be made (no room for a file, a directory of that name)
 };
 
 struct CommandError {

@@ -137,6 +137,8 @@ int OpenVolumeFile(const char* path, int flags, std::string& hostPath, std::stri
   return fd;
 }
 
+bool IsVolumePath(const char* path) { return path != nullptr && IsRamPath(path); }
+
 bool IsVolumeRefusal(const std::string& error) {
   return error.rfind(std::string(kRamVolume) + " ", 0) == 0;
 }

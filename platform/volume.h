@@ -20,6 +20,9 @@ bool ResolveVolumePath(const char* path, std::string& hostPath, std::string& err
 // descriptor, with the host path in `hostPath`, or -1 with a message in `error`.
 int OpenVolumeFile(const char* path, int flags, std::string& hostPath, std::string& error);
 
+// True when `path` names a file on a volume ("RAM:name").
+bool IsVolumePath(const char* path);
+
 // True when a message of ResolveVolumePath or OpenVolumeFile says that the RAM
 // directory itself cannot be used, rather than a file in it: such messages
 // begin with "RAM: " and the directory's host path.

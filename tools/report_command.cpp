@@ -115,6 +115,29 @@ int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput,
   return ok == 1 ? 0 : 1;
 }
 
+// An executable among the inputs is disassembled into the listing file: when
+// that file is itself one of the inputs (the --diff of OLD.elf and RAM:dump.asm),
+// it would be overwritten before or after it is read. The refusal, or "".
+std::string ListingOverwritesAnInput(const std::vector<const char*>& listings) {
+  if (listings.size() < 2) return "";
+  std::string listingHost, error;
+  if (!platform::ResolveVolumePath(kListingPath, listingHost, error)) return "";
+  for (const char* named : listings) {
+    std::string hostPath;
+    if (!platform::ResolveVolumePath(named, hostPath, error) || !IsSameFile(hostPath.c_str(), listingHost.c_str()))
+      continue;
+    for (const char* other : listings) {
+      std::string otherHost;
+      if (other != named && platform::ResolveVolumePath(other, otherHost, error) && IsRegularFile(otherHost.c_str()) &&
+          IsElfFile(other)) {
+        return std::string("disassembling ") + other + " would overwrite " + named +
+               ", which is an input: copy it elsewhere first";
+      }
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 int RunReportCommand(int argc, char** argv) {
@@ -187,6 +210,8 @@ int RunReportCommand(int argc, char** argv) {
       }
     }
   }
+
+  if (const std::string error = ListingOverwritesAnInput(listings); !error.empty()) return UsageError(error);
 
   OutputFile outputFile;
   if (outputPath != nullptr) {

@@ -3,10 +3,12 @@
 // listing takes no lock. A stand-in objdump that waits makes the overlap certain.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kWaiting[] = "Waiting for another run to finish with RAM:dump.asm ...\n";
+constexpr int kHung = -2;
 
 // A listing of `count` functions.
 std::string Listing(int count) {
@@ -43,12 +46,17 @@ class ListingLockTest : public ::testing::Test {
     fs::create_directories(dir / "bin");
     fs::create_directories(dir / "run");
     // The stand-in notes that it started, waits while EXE.slow exists, prints
-    // EXE.asm and notes that it ended.
+    // EXE.asm and notes that it ended. While EXE.hang exists it prints only the
+    // beginning of EXE.asm, notes its process number in EXE.pid and sleeps.
     const fs::path standIn = dir / "bin" / "powerpc-linux-gnu-objdump";
     std::ofstream(standIn) << "#!/bin/sh\n"
                               "exe=\"$2\"\n"
                               ": > \"$exe.started\"\n"
                               "while [ -e \"$exe.slow\" ]; do sleep 0.05; done\n"
+                              "if [ -e \"$exe.hang\" ]; then\n"
+                              "  head -c 80 \"$exe.asm\"; echo $$ > \"$exe.pid.new\"; mv \"$exe.pid.new\" \"$exe.pid\"\n"
+                              "  exec sleep 60\n"
+                              "fi\n"
                               "cat \"$exe.asm\"\n"
                               ": > \"$exe.ended\"\n";
     fs::permissions(standIn, fs::perms::owner_all);
@@ -89,6 +97,42 @@ class ListingLockTest : public ::testing::Test {
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // Wait, but a run that has not ended after 20 seconds is killed: kHung.
+  static int WaitBounded(pid_t pid) {
+    for (int i = 0; i < 2000; ++i) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return kHung;
+  }
+  // Starts tamberlisk-report with `args`, its console into `out` (a descriptor,
+  // or the file NAME.out when -1), its standard error into NAME.err.
+  pid_t StartReport(const std::string& name, const std::vector<std::string>& args, int out = -1) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (out >= 0) {
+      posix_spawn_file_actions_adddup2(&files, out, 1);
+    } else {
+      posix_spawn_file_actions_addopen(&files, 1, (dir / (name + ".out")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    posix_spawn_file_actions_addopen(&files, 2, (dir / (name + ".err")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> words = {TAMBERLISK_REPORT};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+  }
+  fs::path Ram() const { return dir / "run" / "tamberlisk-ram"; }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
   bool WaitFor(const fs::path& path) const {
     for (int i = 0; i < 400 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     return fs::exists(path);
@@ -141,6 +185,78 @@ TEST_F(ListingLockTest, AWaitBesideAScriptOutputIsToldOnStandardError) {
   EXPECT_EQ(Errors("a.elf"), "");
   EXPECT_EQ(Errors("b.elf"), kWaiting);
   EXPECT_EQ(Console("b.elf").rfind("{\"listing\":", 0), 0u) << Console("b.elf");
+}
+
+// The lock is given up once the listing has been read: a run whose report waits
+// for a reader that never reads (a pager left open) keeps no other run waiting.
+TEST_F(ListingLockTest, AReportNobodyReadsKeepsNoOtherRunWaiting) {
+  std::ofstream(dir / "big.elf", std::ios::binary) << ReadFile(Path("a.elf"));
+  std::ofstream(dir / "big.elf.asm") << Listing(4000);  // a report far beyond what a pipe holds
+  int pager[2];
+  ASSERT_EQ(pipe2(pager, O_CLOEXEC), 0);
+  const pid_t stuck = StartReport("big.elf", {Path("big.elf")}, pager[1]);
+  close(pager[1]);
+  ASSERT_TRUE(WaitFor(dir / "big.elf.ended"));
+  EXPECT_EQ(WaitBounded(StartReport("b.elf", {Path("b.elf")})), 0);
+  EXPECT_NE(Console("b.elf").find("Found: 3 Functions"), std::string::npos) << Console("b.elf");
+  close(pager[0]);  // the pager quits: the report ends on a broken pipe
+  EXPECT_NE(WaitBounded(stuck), kHung);
+}
+
+// A run ended by a signal while objdump runs ends objdump too, and leaves the
+// previous listing whole: the new one is put in place only once it is complete.
+TEST_F(ListingLockTest, ARunEndedBySignalEndsObjdumpAndKeepsTheLastListing) {
+  EXPECT_EQ(Wait(Start("a.elf")), 0);
+  std::ofstream(dir / "b.elf.hang");
+  const pid_t run = Start("b.elf");
+  ASSERT_TRUE(WaitFor(dir / "b.elf.pid"));
+  const pid_t objdump = std::stoi(ReadFile(Path("b.elf.pid")));
+  ASSERT_EQ(kill(run, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(run, &status, 0), run);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  // objdump has ended (or is a zombie nobody has reaped yet).
+  auto running = [objdump] {
+    const std::string stat = ReadFile("/proc/" + std::to_string(objdump) + "/stat");
+    return !stat.empty() && stat.find(") Z ") == std::string::npos;
+  };
+  for (int i = 0; i < 1000 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(running());
+  if (running()) kill(objdump, SIGKILL);
+  EXPECT_EQ(ReadFile((Ram() / "dump.asm").string()), Listing(2));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(Ram())) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"dump.asm", "dump.lock"}));
+}
+
+// The listing an executable is disassembled into is never one of the inputs
+// named: --diff of an executable and RAM:dump.asm is refused, and the listing is
+// left as it was.
+TEST_F(ListingLockTest, ADiffThatWouldOverwriteAnInputIsRefused) {
+  EXPECT_EQ(Wait(Start("a.elf")), 0);
+  fs::create_symlink(Ram() / "dump.asm", dir / "link.asm");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--diff", Path("b.elf"), "RAM:dump.asm"},
+        std::vector<std::string>{"--diff", "RAM:dump.asm", Path("b.elf")},
+        std::vector<std::string>{"--diff", Path("b.elf"), Path("link.asm")}}) {
+    SCOPED_TRACE(args[1] + " " + args[2]);
+    EXPECT_EQ(Wait(StartReport("diff", args)), 2);
+    EXPECT_NE(Errors("diff").find("would overwrite"), std::string::npos) << Errors("diff");
+    EXPECT_FALSE(fs::exists(dir / "b.elf.started"));
+    EXPECT_EQ(ReadFile((Ram() / "dump.asm").string()), Listing(2));
+  }
+  // Two executables take turns with the listing, as they always did.
+  EXPECT_EQ(Wait(StartReport("diff", {"--diff", Path("a.elf"), Path("b.elf")})), 0) << Errors("diff");
+}
+
+// A listing that cannot be created is told as such, with the reason.
+TEST_F(ListingLockTest, AListingThatCannotBeCreatedIsToldWithTheReason) {
+  fs::create_directories(Ram() / "dump.asm");
+  fs::permissions(Ram(), fs::perms::owner_all);
+  EXPECT_EQ(Wait(Start("a.elf")), 1);
+  EXPECT_EQ(Console("a.elf"), "DISASSEMBLING, PLEASE WAIT ...\nCant create RAM:dump.asm (Is a directory) !!\n");
+  EXPECT_TRUE(fs::is_directory(Ram() / "dump.asm"));
 }
 
 // Started with its standard descriptors closed, a run opens /dev/null on them:

@@ -163,9 +163,9 @@ TEST_F(SystemTagsTest, TheWindowIsKeptShownWhileACommandRunsAndNothingOfItsOutpu
   ServingDisplay& display = *owned;
   platform::InstallDisplay(std::move(owned));
   const std::string script = dir + "/slow";
-  std::ofstream(script) << "#!/bin/sh\necho first\nsleep 0.2\necho second\nexec >&-\nsleep 0.2\nexit 4\n";
+  std::ofstream(script) << "#!/bin/sh\necho first\nsleep 0.2\necho second\nexec >&-\nsleep 0.2\nexit 0\n";
   fs::permissions(script, fs::perms::owner_all);
-  EXPECT_EQ(Run(Quote(script) + " >RAM:slow.out"), 4);
+  EXPECT_EQ(Run(Quote(script) + " >RAM:slow.out"), 0);
   EXPECT_EQ(ReadFile(RamFile("slow.out")), "first\nsecond\n");
   EXPECT_GT(display.fdCalls, 0);  // while its output was awaited
   EXPECT_GT(display.calls, display.fdCalls);  // while its end was awaited
@@ -200,7 +200,15 @@ TEST_F(SystemTagsTest, OutputNotWrittenWholeIsRemovedAndReported) {
     EXPECT_EQ(e.failure, platform::CommandFailure::OutputNotWritten);
     EXPECT_EQ(e.error, ENOSPC);
     EXPECT_NE(e.message.find(c.file.empty() ? "RAM:dump.asm" : c.file), std::string::npos) << e.message;
-    EXPECT_FALSE(fs::exists(file));  // never a partial listing, nor the earlier one
+    if (c.file.empty()) {
+      // On RAM: the listing is written under a name of its own beside it: the
+      // earlier one stays, and nothing of the partial one.
+      EXPECT_EQ(ReadFile(file), "an earlier listing");
+      for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+    } else {
+      EXPECT_FALSE(fs::exists(file));  // never a partial file, nor the earlier one
+    }
   }
   // Without the fault the same output is written whole.
   ASSERT_EQ(Run(kRecorder + " x <" + Quote(big) + " >RAM:dump.asm"), 0);
@@ -277,7 +285,8 @@ TEST_F(SystemTagsTest, ARamDiskThatFillsUpLeavesNoListing) {
     setenv("XDG_RUNTIME_DIR", small.c_str(), 1);
     const LONG result = Run("head -c 1000000 /dev/zero >RAM:dump.asm");
     const platform::CommandError& e = platform::LastCommandError();
-    const bool removed = !fs::exists(small + "/tamberlisk-ram/dump.asm");
+    const bool removed = !fs::exists(small + "/tamberlisk-ram/dump.asm") &&
+                         fs::is_empty(small + "/tamberlisk-ram");
     if (result != -1 || e.failure != platform::CommandFailure::OutputNotWritten || e.error != ENOSPC || !removed) {
       std::fprintf(stderr, "result %d, message '%s', listing %s\n", static_cast<int>(result), e.message.c_str(),
                    removed ? "removed" : "left");
@@ -296,14 +305,18 @@ TEST_F(SystemTagsTest, ARamDiskThatFillsUpLeavesNoListing) {
 TEST_F(SystemTagsTest, CommandsThatCannotRunFailWithAMessage) {
   std::string notExecutable = dir + "/plain.txt";
   std::ofstream(notExecutable) << "text";
+  using platform::CommandFailure;
   struct Case {
     std::string line;
     std::string message;  // a piece of the message handed to the caller
+    CommandFailure failure = CommandFailure::CannotStart;
   } cases[] = {
       {"tamberlisk-no-such-command arg", "tamberlisk-no-such-command"},
       {Quote(dir + "/missing/prog") + " arg", "missing/prog"},
       {Quote(notExecutable), "plain.txt"},
-      {kRecorder + " >" + Quote(dir + "/no dir/out"), "no dir/out"},
+      {kRecorder + " >" + Quote(dir + "/no dir/out"), "cannot create " + dir + "/no dir/out: No such file or directory",
+       CommandFailure::OutputNotCreated},
+      {kRecorder + " >RAM:", "cannot create RAM:: ", CommandFailure::OutputNotCreated},
       {kRecorder + " <" + Quote(dir + "/no input"), "no input"},
       {kRecorder + " \"unterminated", "quote"},
       {kRecorder + " >", ">"},
@@ -316,7 +329,7 @@ TEST_F(SystemTagsTest, CommandsThatCannotRunFailWithAMessage) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // the caller decides what to print
     EXPECT_EQ(result, -1);
     const platform::CommandError& e = platform::LastCommandError();
-    EXPECT_EQ(e.failure, platform::CommandFailure::CannotStart);
+    EXPECT_EQ(e.failure, c.failure);
     EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
     EXPECT_LT(e.message.size(), 200u);
   }
