@@ -6,11 +6,22 @@
 
 namespace platform {
 
-int WindowScale(const char* setting, double dpi) {
+int WindowScale(const char* setting, double dpi, int areaWidth, int areaHeight, std::string* warning) {
   if (setting != nullptr && std::strlen(setting) == 1 && setting[0] >= '1' && setting[0] <= '0' + kMaxWindowScale)
     return setting[0] - '0';
-  if (!(dpi > 0)) return 1;
-  return std::clamp(static_cast<int>(std::lround(dpi / 96.0)), 1, kMaxWindowScale);
+  if (setting != nullptr && setting[0] != '\0' && warning != nullptr) {
+    // The setting is shown only up to a length that keeps the line one line.
+    *warning = "TAMBERLISK_SCALE=\"" + std::string(setting).substr(0, 16) + "\" is not a scale from 1 to " +
+               std::to_string(kMaxWindowScale) + "; the scale follows the screen";
+    for (char& c : *warning) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+  }
+  int scale = dpi > 0 ? std::clamp(static_cast<int>(std::lround(dpi / 96.0)), 1, kMaxWindowScale) : 1;
+  if (areaWidth > 0 && areaHeight > 0) {
+    while (scale > 1 && (kFittedWindowWidth * scale > areaWidth || kFittedWindowHeight * scale > areaHeight)) --scale;
+  }
+  return scale;
 }
 
 void ScaleCanvas(const Canvas& from, int scale, Canvas& to) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -170,7 +171,14 @@ X11Display::~X11Display() { CloseWindow(); }
 bool X11Display::Connect() {
   if (link_ == Link::Untried) {
     link_ = X11OpenConnection() ? Link::Connected : Link::Unavailable;
-    if (link_ == Link::Connected) scale_ = WindowScale(std::getenv("TAMBERLISK_SCALE"), X11ResourceDpi());
+    if (link_ == Link::Connected) {
+      // The window, scaled, fits the screen's work area (the screen less its panels).
+      int x = 0, y = 0, width = 0, height = 0;
+      Fl::screen_work_area(x, y, width, height, 0);
+      std::string warning;
+      scale_ = WindowScale(std::getenv("TAMBERLISK_SCALE"), X11ResourceDpi(), width, height, &warning);
+      if (!warning.empty()) std::fprintf(stderr, "tamberlisk: %s\n", warning.c_str());
+    }
   }
   return link_ == Link::Connected;
 }

@@ -23,6 +23,41 @@ TEST(WindowScale, FromTheSettingElseFromTheScreensDpi) {
   }
 }
 
+TEST(WindowScale, LoweredUntilTheWindowFitsTheScreen) {
+  const struct {
+    double dpi;
+    int areaWidth, areaHeight;
+    int scale;
+  } cases[] = {
+      {144, 1280, 1024, 1},  // 1600 x 1200 would hide the paging buttons
+      {192, 1600, 1200, 2},  {192, 1599, 1200, 1}, {192, 1600, 1199, 1}, {288, 2400, 1800, 3},
+      {384, 2400, 1800, 3},  {384, 3200, 2400, 4}, {144, 640, 480, 1},   {144, 0, 0, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowScale(nullptr, c.dpi, c.areaWidth, c.areaHeight), c.scale)
+        << c.dpi << " dpi on " << c.areaWidth << "x" << c.areaHeight;
+  }
+  // A scale asked for is kept, fitting or not.
+  EXPECT_EQ(WindowScale("3", 96, 1280, 1024), 3);
+}
+
+TEST(WindowScale, ASettingOutOfRangeIsSaidOnceAndTheScreenDecides) {
+  for (const char* setting : {"5", "0", "2x", "-1", "10"}) {
+    std::string warning;
+    EXPECT_EQ(WindowScale(setting, 192, 3000, 3000, &warning), 2) << setting;
+    EXPECT_EQ(warning, std::string("TAMBERLISK_SCALE=\"") + setting +
+                           "\" is not a scale from 1 to 4; the scale follows the screen");
+  }
+  for (const char* setting : {static_cast<const char*>(nullptr), "", "2"}) {
+    std::string warning;
+    WindowScale(setting, 96, 0, 0, &warning);
+    EXPECT_EQ(warning, "") << (setting ? setting : "(unset)");
+  }
+  std::string warning;
+  WindowScale("\x1b[2J", 96, 0, 0, &warning);
+  EXPECT_EQ(warning.find('\x1b'), std::string::npos);
+}
+
 TEST(WindowScale, EveryPixelBecomesACrispBlock) {
   Canvas small;
   small.Resize(2, 2);
