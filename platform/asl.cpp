@@ -38,7 +38,8 @@ BOOL AslIFace::AslRequest(APTR requester, const TagItem* tags) {
   if (record == nullptr) return FALSE;
   auto title = reinterpret_cast<CONST_STRPTR>(GetTagData(ASLFR_TitleText, 0, tags));
   bool patterns = GetTagData(ASLFR_DoPatterns, FALSE, tags) != 0;
-  std::string path;
+  auto initial = reinterpret_cast<CONST_STRPTR>(GetTagData(ASLFR_InitialFile, 0, tags));
+  std::string path = initial != nullptr ? initial : "";
   bool chosen = platform::ActiveDisplay().RequestFile(title != nullptr ? title : "", patterns, path);
   platform::TakeInputThatArrivedWhileBlocked();
   if (!chosen) return FALSE;

@@ -13,6 +13,8 @@ constexpr ULONG ASL_FileRequest = 0;
 constexpr Tag ASL_TagBase = TAG_USER + 0x53000;
 constexpr Tag ASLFR_TitleText = ASL_TagBase + 1;
 constexpr Tag ASLFR_DoPatterns = ASL_TagBase + 2;
+// The file (a path) the requester opens on, already chosen; none when null.
+constexpr Tag ASLFR_InitialFile = ASL_TagBase + 3;
 
 struct AslIFace : Interface {
   APTR AllocAslRequest(ULONG type, const TagItem* tags);

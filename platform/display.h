@@ -43,7 +43,8 @@ class Display {
   // after the program was blocked (file requester, a command), so that this
   // input meets the window as it was then, not the next page.
   virtual void TakeArrivedInput(std::vector<DisplayEvent>& events) = 0;
-  // Runs a file requester; true with the chosen file's full path.
+  // Runs a file requester; true with the chosen file's full path. On entry `path`
+  // is the file to open the requester on, already chosen, or empty for none.
   virtual bool RequestFile(const std::string& title, bool patterns, std::string& path) = 0;
   // Keeps the window shown while the program waits for a command, for at most
   // `milliseconds`, or until `fd` (when not -1) can be read: repaints what needs

@@ -112,7 +112,7 @@ void HeadlessDisplay::Pause(int, std::vector<DisplayEvent>& events) {
 }
 
 bool HeadlessDisplay::RequestFile(const std::string& title, bool patterns, std::string& path) {
-  fileRequests_.push_back({title, patterns});
+  fileRequests_.push_back({title, patterns, path});
   if (answers_.empty()) return false;
   Answer answer = answers_.front();
   answers_.pop_front();

@@ -18,6 +18,7 @@ class HeadlessDisplay : public Display {
   struct FileRequestCall {
     std::string title;
     bool patterns = false;
+    std::string initialFile;  // empty for none
   };
 
   // Screen size (1024 x 768 unless set); with no screen, no window opens.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/requester_folder.h"
 #include "platform/x11/chooser_console.h"
 #include "platform/x11/window_icon.h"
 #include "platform/x11/window_scale.h"
@@ -311,25 +312,26 @@ void X11Display::HandOverPending(std::vector<DisplayEvent>& events) {
 
 namespace {
 
-// The file that the environment names as the requester's initial file, or null.
-const char* InitialFile() {
+// The requester's initial file: the program's own (`asked`, empty for none), else
+// the one the environment names; empty for none.
+std::string InitialFile(const std::string& asked) {
+  if (!asked.empty()) return asked;
   const char* initial = std::getenv("TAMBERLISK_INITIAL_FILE");
-  return initial != nullptr && *initial != '\0' ? initial : nullptr;
+  return initial != nullptr ? initial : "";
 }
 
-// Where the chooser opens: in the current folder, or on the initial file,
-// chosen already so that Return takes it.
-void AimChooser(Fl_Native_File_Chooser& chooser) {
-  const char* initial = InitialFile();
+// Where the chooser opens: on the initial file, chosen already so that Return
+// takes it; else in the folder last chosen from, else in the current folder.
+void AimChooser(Fl_Native_File_Chooser& chooser, const std::string& initial) {
   std::string folder;
-  if (initial != nullptr) {
-    const std::string file = initial;
-    const std::size_t slash = file.rfind('/');
-    folder = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
-    chooser.preset_file(initial);
+  if (!initial.empty()) {
+    const std::size_t slash = initial.rfind('/');
+    folder = slash == std::string::npos ? "." : initial.substr(0, slash == 0 ? 1 : slash);
+    chooser.preset_file(initial.c_str());
   } else {
+    folder = LastRequesterFolder();
     char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) folder = cwd;
+    if (folder.empty() && getcwd(cwd, sizeof cwd)) folder = cwd;
   }
   if (!folder.empty()) chooser.directory(folder.c_str());
 }
@@ -341,6 +343,7 @@ bool X11Display::RequestFile(const std::string& title, bool patterns, std::strin
   int result = 0;  // 0 chosen, 1 cancelled, -1 failed
   bool closeRequested = false;
   std::string chosen;
+  const std::string initial = InitialFile(path);
   ShowPointer(false);
   {
     // From the chooser's making (where FLTK looks for GTK) to its end.
@@ -351,13 +354,13 @@ bool X11Display::RequestFile(const std::string& title, bool patterns, std::strin
     // own, which shows the file chosen. FLTK settles which one it uses when it
     // makes the first chooser.
     const bool usesGtk = Fl::option(Fl::OPTION_FNFC_USES_GTK);
-    if (InitialFile() != nullptr) Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
+    if (!initial.empty()) Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
     Fl::option(Fl::OPTION_FNFC_USES_GTK, usesGtk);
     chooser.title(title.c_str());
     // A filter gives the chooser its pattern choice, where the user can type one.
     if (patterns) chooser.filter("All Files\t*");
-    AimChooser(chooser);
+    AimChooser(chooser, initial);
     ChooserDispatch dispatch(window_.get());
     // The desktop's (GTK) dialog reads the window's events itself and drops
     // them; the watch keeps its close requests, taken when the requester returns.
@@ -372,6 +375,7 @@ bool X11Display::RequestFile(const std::string& title, bool patterns, std::strin
   if (window_) window_->redraw();
   Fl::flush();
   if (result != 0 || chosen.empty()) return false;
+  KeepRequesterFolder(chosen);
   path = chosen;
   return true;
 }

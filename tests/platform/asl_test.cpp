@@ -71,4 +71,16 @@ TEST_F(AslTest, AllocationFailsForOtherTypesAndOnFault) {
   EXPECT_EQ(platform::HeldResources().aslRequests, 0);
 }
 
+TEST_F(AslTest, TheInitialFileReachesTheDisplay) {
+  display->AnswerFileRequest("/bin/prog");
+  APTR fr = asl->AllocAslRequest(ASL_FileRequest, nullptr);
+  ASSERT_NE(fr, nullptr);
+  EXPECT_NE(asl->AslRequestTags(fr, ASLFR_TitleText, "t", ASLFR_InitialFile, "/work/prog", TAG_DONE), 0);
+  EXPECT_EQ(asl->AslRequestTags(fr, ASLFR_TitleText, "t", TAG_DONE), 0);  // no answer left
+  asl->FreeAslRequest(fr);
+  ASSERT_EQ(display->FileRequests().size(), 2u);
+  EXPECT_EQ(display->FileRequests()[0].initialFile, "/work/prog");
+  EXPECT_EQ(display->FileRequests()[1].initialFile, "");
+}
+
 }  // namespace

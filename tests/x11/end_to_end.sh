@@ -30,6 +30,7 @@ if [ "${X11_E2E_INSIDE:-}" != 1 ]; then
   printf '#!/bin/sh\nif [ -e "$X11_E2E_WORK/slow" ]; then : >"$X11_E2E_WORK/disassembling"; sleep 2; : >"$X11_E2E_WORK/disassembled"; fi\nexec %q "$@"\n' \
     "$(command -v powerpc-linux-gnu-objdump)" >"$work/bin/powerpc-linux-gnu-objdump"
   chmod +x "$work/bin/powerpc-linux-gnu-objdump"
+  unset XDG_STATE_HOME  # the requester's folder is kept under the test's own home
   export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" X11_E2E_INSIDE=1 X11_E2E_WORK="$work"
   export PATH="$work/bin:$PATH"
   # No stdin, as in CI; Xvfb started here, on a free display number.
@@ -68,12 +69,16 @@ use_chooser() {
 # sample's name, and waits for the first list page. With "clicks", clicks where
 # the second row will be while the chooser is up and while the disassembler
 # runs; with "close", sends the window's close request while the chooser is up
-# and returns at once.
+# and returns at once. The program's arguments are those of $prog_args; the
+# chooser gets the name $typed (callgraph), and opens in the samples folder
+# unless $keep_folder is set (then in the folder the last run chose from).
 start_and_choose() {
   local during=${1:-}
   rm -f "$X11_E2E_WORK/disassembling" "$X11_E2E_WORK/disassembled"
   if [ "$during" = clicks ]; then : >"$X11_E2E_WORK/slow"; else rm -f "$X11_E2E_WORK/slow"; fi
-  (cd "$samples" && exec "$prog") >"$log" 2>&1 &
+  [ -n "${keep_folder:-}" ] || rm -rf "$HOME/.local/state/tamberlisk"
+  # shellcheck disable=SC2086
+  (cd "$samples" && exec "$prog" ${prog_args:-}) >"$log" 2>&1 &
   pid=$!
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlisk$' | head -1) || true
   [ -n "$win" ] || fail "no window titled Tamberlisk"
@@ -98,7 +103,7 @@ start_and_choose() {
   xdotool windowfocus "$chooser"
   sleep 0.2
   # With an initial file the requester has it chosen already.
-  [ -n "${TAMBERLISK_INITIAL_FILE:-}" ] || xdotool type --delay 30 callgraph
+  [ -n "${TAMBERLISK_INITIAL_FILE:-}${prog_args:-}" ] || xdotool type --delay 30 "${typed:-callgraph}"
   xdotool key Return
   if [ "$during" = clicks ]; then
     for _ in $(seq 200); do [ -e "$X11_E2E_WORK/disassembling" ] && break; sleep 0.05; done
@@ -295,5 +300,20 @@ else
   grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the run ended before the analysis"
   ! grep -Eq 'recently-used|undefined symbol' "$log" || fail "the GTK dialog's notes reached the console"
 fi
+
+# tamberlisk FILE: the requester opens on FILE, chosen already; the next run's
+# requester opens in the folder chosen from last, where typing the name suffices.
+use_chooser fltk
+mkdir -p "$X11_E2E_WORK/pick"
+cp "$samples/callgraph" "$X11_E2E_WORK/pick/program"
+echo "listed first" >"$X11_E2E_WORK/pick/a-note.txt"
+chooser_kind=initial prog_args=$X11_E2E_WORK/pick/program start_and_choose
+key q
+wait_end "q did not end the run on the FILE argument"
+grep -q "^$X11_E2E_WORK/pick\$" "$HOME/.local/state/tamberlisk/last-folder" || fail "the requester's folder was not kept"
+keep_folder=1 typed=program start_and_choose
+key q
+wait_end "q did not end the run in the folder kept"
+grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the requester did not open in the folder kept"
 
 echo "PASS"
