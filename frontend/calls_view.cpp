@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/report.h"
+#include "frontend/finding.h"
 #include "frontend/frontend.h"
 #include "frontend/view_data.h"
 
@@ -59,10 +60,11 @@ void BuildColumn(const int32_t* run, int32_t runLength, bool calleeColumn, WORD 
   for (int32_t n = P.firstCall < 0 ? 0 : P.firstCall; n < runLength && y <= winhigh - 40; ++n, y += 20) {
     CallEntry& e = P.calls[run[n]];
     const FuncEntry& other = calleeColumn ? *e.target : *e.caller;
+    const char* name = ShownName(other);
     if (calleeColumn) {
-      std::snprintf(e.label, sizeof e.label, "-%ld-> %.240s", static_cast<long>(e.nbCalls), other.name);
+      std::snprintf(e.label, sizeof e.label, "-%ld-> %.240s", static_cast<long>(e.nbCalls), name);
     } else {
-      std::snprintf(e.label, sizeof e.label, "%.240s -%ld->", other.name, static_cast<long>(e.nbCalls));
+      std::snprintf(e.label, sizeof e.label, "%.240s -%ld->", name, static_cast<long>(e.nbCalls));
     }
     ResizeName(e.label, 20);
     button2funcnum[index] = other.num;
@@ -78,8 +80,9 @@ void WriteTitle(const FuncEntry& f) {
   const int tail = std::snprintf(figures, sizeof figures, " (%ld bytes)Stack:%ld", static_cast<long>(f.size),
                                  static_cast<long>(f.stack));
   const std::size_t room = sizeof P.title - 1 - static_cast<std::size_t>(tail);
-  const std::size_t nameLength = std::min(strnlen(f.name, sizeof f.name), room);
-  std::memcpy(P.title, f.name, nameLength);
+  const char* name = ShownName(f);
+  const std::size_t nameLength = std::min(strnlen(name, sizeof P.title), room);
+  std::memcpy(P.title, name, nameLength);
   std::memcpy(P.title + nameLength, figures, static_cast<std::size_t>(tail) + 1);
 }
 

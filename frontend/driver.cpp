@@ -8,8 +8,10 @@
 #include "analysis/analysis_run.h"
 #include "analysis/call_graph.h"
 #include "analysis/line_facts.h"
+#include "frontend/finding.h"
 #include "frontend/frontend.h"
 #include "frontend/page_gadgets.h"
+#include "frontend/program_options.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -31,14 +33,20 @@ void PageAndClamp(int32_t n, int32_t& first, int32_t page, int32_t count) {
 }
 
 // Pages and clamps the view's scroll index, draws the page position text
-// (`format` of the index and the count) on the cleared window, then builds the page.
+// (`format` of the index and the count) on the cleared window, then builds the
+// page. The search field, a message or an info line takes the text's place.
 void ShowPage(int32_t n, int32_t& first, int32_t page, int32_t count, const char* format, void (*build)()) {
   PageAndClamp(n, first, page, count);
-  char text[256];
-  std::snprintf(text, sizeof text, format, static_cast<long>(first), static_cast<long>(count));
-  OSDrawText(2, static_cast<WORD>(winhigh - 20), text);
+  if (!DrawNavBottomText()) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, static_cast<long>(first), static_cast<long>(count));
+    OSDrawText(2, static_cast<WORD>(winhigh - 20), text);
+  }
   build();
 }
+
+// --demangle: the names are shown demangled from the first page on.
+bool startDemangled = false;
 
 // The desktop's keys that add to the window's own, as raw keys only (their
 // codes read as characters are ordinary letters): Page Down, Page Up, Home and
@@ -98,6 +106,9 @@ void MyWindowManager() {
         break;
       case IDCMP_RAWKEY:
       case IDCMP_VANILLAKEY:
+        // The keys for finding one's way, and whatever is typed into the open
+        // search field, are no key codes of the drain.
+        if (TakeNavKey(msg->Code, msg->Class == IDCMP_VANILLAKEY, msg->MouseX, msg->MouseY)) break;
         keyCode = msg->Code;
         if (msg->Class == IDCMP_RAWKEY) TakeDesktopKey(msg->Code);
         break;
@@ -118,12 +129,14 @@ void MyWindowManager() {
 void EventLoopPass() {
   IDOS->Delay(2);
   MyWindowManager();
-  const int32_t n = P.gadgetId;
-  if (n == 0 && P.wheelRows == 0) return;
+  const bool navPage = nav.redraw != 0;
+  nav.redraw = 0;
+  if (P.gadgetId == 0 && P.wheelRows == 0 && !navPage) return;
   TakePageDown();
+  const int32_t n = NavGadgetChosen(P.gadgetId);
   // A drain that turned the mouse wheel and chose no gadget moves the shown
   // view's scroll index by the wheel's entries; the clamp below keeps it in range.
-  if (n == 0) (P.mode == 'C' ? P.firstCall : P.firstFunc) += P.wheelRows;
+  if (n == 0) (P.mode == 'C' ? P.firstCall : P.mode == 'D' ? nav.firstLine : P.firstFunc) += P.wheelRows;
 
   if (IsHeaderBox(n)) P.mode = 'L';
   if (P.quit == 0 && n >= kFirstViewGadgetId && n <= kGadgetSlots) {
@@ -133,10 +146,18 @@ void EventLoopPass() {
   if (IsHeaderBox(n)) {
     P.sorted = 0;
     P.sortKey = SortKeyOfBox(n);
+    nav.reversed = 0;
   }
 
   if (P.mode == 'L') ShowPage(n, P.firstFunc, P.funcsPerPage, P.numFuncs, "Function %ld/%ld", DoFuncsList);
-  if (P.mode == 'C') ShowPage(n, P.firstCall, P.callsPerPage, P.numCalls, "Call %ld/%ld", DoFuncCalls);
+  if (P.mode == 'C') {
+    NoteCallsPage();
+    ShowPage(n, P.firstCall, P.callsPerPage, P.numCalls, "Call %ld/%ld", DoFuncCalls);
+  }
+  if (P.mode == 'D') {
+    ShowPage(n, nav.firstLine, nav.linesPerPage, static_cast<int32_t>(nav.lines.size()), "Line %ld/%ld",
+             DoFuncDisasm);
+  }
 }
 
 int32_t AmigaGui() {
@@ -149,7 +170,10 @@ int32_t AmigaGui() {
     MyCloseWin();
     return launch == DisasmOutcome::Cancelled ? 1 : 0;
   }
+  ResetNav();
   const int32_t read = ReadASM(P.fileName);
+  // The disassembly view reads this listing again, and only while it is unchanged.
+  if (read) RememberListing(P.fileName);
   // The listing has been read: another run may make its own now.
   ReleaseListing();
   if (!read) {
@@ -162,21 +186,31 @@ int32_t AmigaGui() {
     MyCloseWin();
     return 0;
   }
+  if (startDemangled) SetDemangling(1);
   DoFuncsList();
 
   while (P.quit == 0) EventLoopPass();
   MyCloseWin();
+  ForgetListing();
+  ResetNav();
   return 1;
 }
 
 int TamberliskMain(int argc, char** argv) {
+  const ProgramOptions options = ReadProgramOptions(argc, argv);
+  if (options.help || options.version) {
+    std::fputs(options.help ? kProgramUsage : kProgramVersion, stdout);
+    return 0;
+  }
   // --stackr: the StackR figures (report, column, sort order) are the stack
-  // through call chains. Every other argument has no effect.
-  bool chainInStackR = false;
-  for (int i = 1; i < argc; ++i) chainInStackR = chainInStackR || std::strcmp(argv[i], "--stackr") == 0;
-  beforeReport = chainInStackR ? ChainStackIntoStackR : nullptr;
-  if (chainInStackR) StartLineFacts();  // the frames the chains sum, gathered while the listing is read
+  // through call chains.
+  beforeReport = options.stackr ? ChainStackIntoStackR : nullptr;
+  if (options.stackr) StartLineFacts();  // the frames the chains sum, gathered while the listing is read
+  requesterInitialFile = options.file.empty() ? nullptr : options.file.c_str();
+  startDemangled = options.demangle;
   const int32_t ok = AmigaGui();
+  startDemangled = false;
+  requesterInitialFile = nullptr;
   beforeReport = nullptr;
   TakeLineFacts(0);  // ends a collection that no reading took
   ReleaseTables();

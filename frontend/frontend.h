@@ -127,6 +127,10 @@ constexpr int32_t kFileChosen = 1;     // dst holds the chosen path
 constexpr int32_t kFileNone = 0;       // nothing chosen, or no requester: dst unchanged
 constexpr int32_t kFileTooLong = -1;   // chosen path longer than dstSize - 1: dst unchanged
 
+// The file the requester opens on, already chosen (an absolute path), or null:
+// the program's FILE argument.
+extern const char* requesterInitialFile;
+
 // Shows the file requester with this title and, when the user confirms, puts
 // drawer and file name joined into dst (a '/' between them unless the drawer is
 // empty or ends in ':'). Reports one of the outcomes above.

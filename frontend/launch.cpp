@@ -19,11 +19,18 @@ int32_t JoinDrawerFile(char* dst, std::size_t dstSize, const char* drawer, const
   return kFileChosen;
 }
 
+const char* requesterInitialFile = nullptr;
+
 int32_t OSFileRequester(char* dst, std::size_t dstSize, CONST_STRPTR title) {
   APTR request = IAsl->AllocAslRequest(ASL_FileRequest, nullptr);
   if (!request) return kFileNone;
   int32_t outcome = kFileNone;
-  if (IAsl->AslRequestTags(request, ASLFR_TitleText, title, ASLFR_DoPatterns, TRUE, TAG_DONE)) {
+  const BOOL chosen =
+      requesterInitialFile != nullptr
+          ? IAsl->AslRequestTags(request, ASLFR_TitleText, title, ASLFR_DoPatterns, TRUE, ASLFR_InitialFile,
+                                 requesterInitialFile, TAG_DONE)
+          : IAsl->AslRequestTags(request, ASLFR_TitleText, title, ASLFR_DoPatterns, TRUE, TAG_DONE);
+  if (chosen) {
     const auto* fr = static_cast<const FileRequester*>(request);
     outcome = JoinDrawerFile(dst, dstSize, fr->fr_Drawer, fr->fr_File);
   }

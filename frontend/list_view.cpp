@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include <cstdio>
+
+#include "frontend/finding.h"
 #include "frontend/frontend.h"
 #include "frontend/page_gadgets.h"
 #include "frontend/view_data.h"
@@ -97,24 +100,35 @@ std::vector<int32_t> ComputeListOrder(char key) {
 
 namespace {
 
+// The links in the reverse of their order, while the order is reversed.
+void ReverseLinksIfAsked() {
+  if (!nav.reversed) return;
+  for (int32_t a = 0, b = P.numFuncs - 1; a < b; ++a, --b) std::swap(P.funcs[a].sortLink, P.funcs[b].sortLink);
+}
+
+}  // namespace
+
 // The list order for P.sortKey: file order while `sorted` is 0 and the key is
 // 'O'; for any other key the links take its order once per choice of the key
-// and keep it while paging.
+// and keep it while paging. By name while names are shown demangled, the order
+// is that of the demangled names.
 void UpdateListOrder() {
   if (P.sorted) return;
   if (P.sortKey != 'O') P.sorted = 1;
   if (P.sortKey != 'O' && P.numFuncs >= 2) {
     const char key = static_cast<char>(P.sortKey);
     const ViewData* views = PreparedViews();
-    const std::vector<int32_t> computed = views ? std::vector<int32_t>{} : ComputeListOrder(key);
-    const std::vector<int32_t>& order = views ? views->listOrder[SortingKeySlot(key)] : computed;
+    const bool demangledOrder = key == 'N' && nav.demangle;
+    const std::vector<int32_t> computed = views || demangledOrder ? std::vector<int32_t>{} : ComputeListOrder(key);
+    const std::vector<int32_t>& order =
+        demangledOrder ? nav.demangledOrder : (views ? views->listOrder[SortingKeySlot(key)] : computed);
     for (int32_t p = 0; p < P.numFuncs; ++p) P.funcs[p].sortLink = &P.funcs[order[p]];
+    ReverseLinksIfAsked();
     return;
   }
   for (int32_t p = 0; p < P.numFuncs; ++p) P.funcs[p].sortLink = &P.funcs[p];
+  ReverseLinksIfAsked();
 }
-
-}  // namespace
 
 void DoFuncsMenus() {
   const UWORD W = static_cast<UWORD>(winlarge / 2 - 120);
@@ -149,7 +163,13 @@ void DoFuncsList() {
     const WORD row = static_cast<WORD>(y);
     for (int cell = 0; cell < 8; ++cell) button2funcnum[index + cell] = e.num;
     SetButton(index++, 0, row, 120, 20, e.listLabel);
-    SetButton(index++, 120, row, static_cast<WORD>(W), 20, e.name);
+    const char* name = ShownName(e);
+    if (p == nav.markedPos) {
+      // The row found is marked in its name cell.
+      std::snprintf(nav.markedLabel, sizeof nav.markedLabel, "> %s", name);
+      name = nav.markedLabel;
+    }
+    SetButton(index++, 120, row, static_cast<WORD>(W), 20, name);
     for (int k = 0; k < 6; ++k) {
       SetButton(index++, static_cast<WORD>(W + 120 + k * N), row, static_cast<WORD>(N), 20, e.colText[k]);
     }
