@@ -383,3 +383,107 @@ TEST_F(ScriptEndToEnd, StackRShowsTheChainStackAndSortsByIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The events that type `text` into the window, one key each.
+std::string Typed(const std::string& text) {
+  std::string events;
+  for (char c : text) events += std::string("key ") + c + "\n";
+  return events;
+}
+
+// One function's lines of the listing as the disassembly view shows them: from
+// its label line to the blank line after it, tabs to multiples of 8, cut to the
+// 99 characters of the window's width.
+std::vector<std::string> ListingLinesOf(const std::string& listing, const std::string& name) {
+  std::vector<std::string> lines;
+  std::istringstream in(listing);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!inside && line.size() > name.size() + 3 && line.compare(line.size() - name.size() - 3, std::string::npos,
+                                                                  "<" + name + ">:") == 0)
+      inside = true;
+    if (!inside) continue;
+    if (line.empty()) break;
+    std::string shown;
+    for (char c : line) {
+      if (c == '\t') {
+        do shown += ' '; while (shown.size() % 8 != 0);
+      } else {
+        shown += c;
+      }
+    }
+    lines.push_back(shown.substr(0, 99));
+  }
+  return lines;
+}
+
+// Finding one's way in the sample: a name found on a later page, that function's
+// disassembly paged to its end and back (held against objdump's own listing),
+// Escape back to the list, reverse and restore, an address, the calls view and
+// Backspace.
+TEST_F(ScriptEndToEnd, FindingYourWayInTheSample) {
+  ASSERT_EQ(Run({"/usr/bin/powerpc-linux-gnu-objdump", "-d", SAMPLE_EXECUTABLE}, dir / "listing"), 0);
+  const std::vector<std::string> lines = ListingLinesOf(ReadFile(dir / "listing"), "simulate_day");
+  ASSERT_GT(lines.size(), 54u);
+  ASSERT_EQ(Run({TAMBERLISK_REPORT, SAMPLE_EXECUTABLE}, dir / "report"), 0);
+  const Report report = ParseReport(ReadFile(dir / "report"));
+  const int total = static_cast<int>(report.funcs.size());
+  int found = 0;
+  while (found < total && report.funcs[found].name != "simulate_day") ++found;
+  ASSERT_LT(found, total);
+  ASSERT_GE(found, 27) << "on a later page";
+  const int first = std::min(found, total - 27);
+  const int rowY = 32 + 20 * (found - first) + 5;
+
+  const std::string events = "key /\n" + Typed("SIMULATE_D") + "key #13\ndrain\n" +  // found
+                             "move 200 " + std::to_string(rowY) + "\nkey x\ndrain\n" +     // its lines
+                             "click 1\ndrain\nclick 6\ndrain\nkey #27\ndrain\n" +           // end, start, back
+                             "key r\ndrain\nkey r\ndrain\n" +                               // reversed, restored
+                             "key g\n" + Typed("0x6b4") + "key #13\ndrain\n" +              // function 0
+                             "move 700 590\nkey x\ndrain\n" +                               // x on no row: nothing
+                             "click 16\ndrain\nclick 16\ndrain\nkey #8\ndrain\nkey x\ndrain\nclick 8\ndrain\n";
+  std::string console;
+  std::vector<Page> pages;
+  ASSERT_EQ(RunScript(events, console, pages), 0) << ReadFile(dir / "stderr");
+  ASSERT_EQ(pages.size(), 14u);
+  const std::string position = "Function " + std::to_string(first) + "/" + std::to_string(total);
+
+  // The name found, marked on its page.
+  EXPECT_EQ(pages[1].texts, std::vector<std::string>{position});
+  EXPECT_EQ(pages[1].WithId(15 + 8 * (found - first) + 1)->label, "> simulate_day");
+
+  // The disassembly view: the fixed gadgets, the position, 54 lines; its end; back.
+  const int count = static_cast<int>(lines.size());
+  const struct {
+    int page, from;
+  } views[] = {{2, 0}, {3, count - 54}, {4, 0}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.page);
+    const Page& page = pages[v.page];
+    EXPECT_EQ(page.gadgets.size(), 14u);
+    ASSERT_EQ(page.texts.size(), 55u);
+    EXPECT_EQ(page.texts[0], "Line " + std::to_string(v.from) + "/" + std::to_string(count));
+    for (int k = 0; k < 54; ++k) EXPECT_EQ(page.texts[1 + k], lines[v.from + k]) << k;
+  }
+  // Escape goes back to the list, at its place.
+  EXPECT_EQ(pages[5].texts, std::vector<std::string>{position});
+  EXPECT_EQ(pages[5].WithId(16 + 8 * (found - first))->label, "simulate_day");
+  // Reversed: the last function first; restored.
+  EXPECT_EQ(pages[6].WithId(16 + 8 * 0)->label, report.funcs[total - 1 - first].name);
+  EXPECT_EQ(pages[7].WithId(16 + 8 * 0)->label, report.funcs[first].name);
+  // The address of function 0: the list from its start, its row marked.
+  EXPECT_EQ(pages[8].WithId(16)->label, "> " + report.funcs[0].name);
+  // x with the pointer on no row shows nothing: the next page is the calls view
+  // of function 0.
+  EXPECT_EQ(pages[9].WithId(15)->label.rfind(report.funcs[0].name + " (", 0), 0u);
+  // Its first callee, then Backspace back to function 0, its disassembly, and a
+  // header check box back to the calls view.
+  EXPECT_NE(pages[10].WithId(15)->label, pages[9].WithId(15)->label);
+  EXPECT_EQ(pages[11].WithId(15)->label, pages[9].WithId(15)->label);
+  EXPECT_EQ(pages[12].texts.at(1), ListingLinesOf(ReadFile(dir / "listing"), report.funcs[0].name).at(0));
+  EXPECT_EQ(pages[13].WithId(15)->label, pages[9].WithId(15)->label);
+}
+
+}  // namespace
