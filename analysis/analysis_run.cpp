@@ -7,6 +7,7 @@
 
 #include "analysis/call_addresses.h"
 #include "analysis/call_resolution.h"
+#include "analysis/failure_line.h"
 #include "analysis/funcs.h"
 #include "analysis/input_file.h"
 #include "analysis/readers.h"
@@ -63,11 +64,11 @@ int32_t ReadASMWith(const char* path, ListingReader reader) {
   const InputOpen opened =
       platform::ResolveVolumePath(path, hostPath, error) ? OpenRegularFile(hostPath.c_str(), file) : InputOpen::Missing;
   if (opened == InputOpen::NotRegular) {
-    std::printf("Not a regular file !!\n");
+    PrintFailureLine("Not a regular file !!");
     return 0;
   }
   if (opened != InputOpen::Opened) {
-    std::printf("Cant open file !!\n");
+    PrintFailureLine("Cant open file !!");
     return 0;
   }
   int32_t result = ReadFuncsWith(file, reader);
@@ -84,7 +85,7 @@ int32_t ReadFuncsWith(FILE* file, ListingReader reader) {
   int32_t read = reader(file);
   std::printf("ANALYZING CODE STRUCTURE, PLEASE WAIT ...\n");
   if (read != 0 && !ReadWhole(before, file)) {
-    std::printf("Listing changed while it was read !!\n");
+    PrintFailureLine("Listing changed while it was read !!");
     read = 0;
   }
   if (listingRead != nullptr) listingRead();

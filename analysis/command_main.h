@@ -9,7 +9,8 @@
 //   the process: standard output is flushed, "NAME: not enough memory" goes to
 //   standard error and the status is 1;
 // - standard output is flushed and closed, and when any write to it failed (a
-//   full device) "NAME: cannot write standard output" goes to standard error
-//   (with ": REASON" when the last flush or the close says why) and a status of
-//   0 becomes 1.
+//   full device) "NAME: cannot write standard output: REASON" goes to standard
+//   error (the reason of the write that failed, or of the close) and a status of
+//   0 becomes 1. For this, standard output is a stream of the same buffering over
+//   descriptor 1 that keeps the reason of a failed write.
 int RunCommandMain(const char* name, int (*body)(int, char**), int argc, char** argv);

@@ -7,6 +7,7 @@
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
+#include "analysis/listing_shape.h"
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
 #include "analysis/text_field.h"
@@ -99,6 +100,7 @@ int32_t GetStack68k(const char* text) {
 }
 
 int32_t ReadFuncsAdis(FILE* file) {
+  listingShape = ListingShape{};
   ListingText text;
   if (!text.Load(file, 1)) {
     return 0;

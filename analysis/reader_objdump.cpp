@@ -15,6 +15,7 @@
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
+#include "analysis/listing_shape.h"
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
 #include "analysis/symbol_names.h"
@@ -118,8 +119,26 @@ TokenSpan NameWithBlanks(PaddedLine line, const ObjdumpLine& l) {
   return TokenSpan{text + open + 1, close - (open + 1)};
 }
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// An instruction line's address: hexadecimal digits and a colon ("100234:").
+bool IsAddressToken(const TokenSpan& token) {
+  if (token.length < 2 || token.start[token.length - 1] != ':') return false;
+  for (size_t i = 0; i + 1 < token.length; ++i) {
+    if (!IsHexDigit(token.start[i])) return false;
+  }
+  return true;
+}
+
+// One instruction byte as objdump writes it ("48").
+bool IsByteToken(const TokenSpan& token) {
+  return token.length == 2 && IsHexDigit(token.start[0]) && IsHexDigit(token.start[1]);
+}
+
 // The counting pass's result for one range.
 struct RangeCount {
+  int64_t instructionLines = 0;  // for the listing's shape (listing_shape.h)
+  int64_t byteLines = 0;
   int64_t functions = 0;
   int64_t leadingCalls = 0;  // symbol lines before the range's first function line
   int64_t calls = 0;         // symbol lines after it
@@ -148,6 +167,10 @@ RangeCount CountRange(const ListingText& text, size_t begin, size_t end) {
     ObjdumpLine l = ReadObjdumpLine(line, 2);
     if (l.symbolLine) ++(count.functions > 0 ? count.calls : count.leadingCalls);
     if (l.functionLine) ++count.functions;
+    if (l.count >= 2 && !l.functionLine && IsAddressToken(l.tokens[0])) {
+      ++count.instructionLines;
+      if (IsByteToken(l.tokens[1])) ++count.byteLines;
+    }
   }
   return count;
 }
@@ -299,6 +322,7 @@ int32_t GetStackPPC(const char* text) {
 }
 
 int32_t ReadFuncsObjdump(FILE* file) {
+  listingShape = ListingShape{};
   const int threads = AnalysisThreads();
   ListingText text;
   if (!text.Load(file, threads)) {
@@ -313,6 +337,10 @@ int32_t ReadFuncsObjdump(FILE* file) {
   // Symbol lines before the listing's first function line belong to no function
   // and are dropped in both passes.
   std::vector<RangeFill> fills(ranges);
+  for (const RangeCount& count : counts) {
+    listingShape.instructionLines += count.instructionLines;
+    listingShape.byteLines += count.byteLines;
+  }
   int64_t functions = 0;
   int64_t calls = 0;
   for (size_t r = 0; r < ranges; ++r) {

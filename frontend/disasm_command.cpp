@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_run.h"
+#include "analysis/failure_line.h"
 #include "analysis/funcs.h"
 #include "analysis/input_file.h"
 #include "platform/dos.h"
@@ -23,15 +26,37 @@ constexpr std::size_t kElfHeaderSize = 52;
 constexpr unsigned char kElfClass32 = 1;
 constexpr unsigned char kElfLittleEndian = 1;
 constexpr unsigned kMachinePowerPc = 20;
+// e_type values: what a file of each is.
+constexpr unsigned kTypeRelocatable = 1;  // an object file, not yet linked
+constexpr unsigned kTypeExecutable = 2;
+constexpr unsigned kTypeShared = 3;       // a shared object (or a position-independent executable)
+// The section type of the full symbol table, which strip removes.
+constexpr uint32_t kSectionSymbolTable = 2;
+// The ar archive's magic (a static library), and that of a thin archive.
+constexpr char kArchiveMagic[] = "!<arch>\n";
+constexpr char kThinArchiveMagic[] = "!<thin>\n";
 
 platform::FileLock listingLock;
 
 enum class FileStart {
-  Unread,      // cannot be opened as a regular file
-  Elf,         // an ELF header, truncated or of another machine or class
-  PowerPcElf,  // the whole header of a 32-bit PowerPC ELF
-  Other,       // no ELF file
+  Unread,       // cannot be opened as a regular file
+  Elf,          // an ELF header, truncated or of another machine or class
+  PowerPcElf,   // the whole header of a 32-bit PowerPC executable or shared object
+  Relocatable,  // a 32-bit PowerPC object file (e_type ET_REL)
+  OtherType,    // a 32-bit PowerPC ELF of another type (a core file, ...)
+  Archive,      // an ar archive
+  Other,        // no ELF file
 };
+
+// An unsigned field of `size` bytes (2 or 4) at `at`, in the file's byte order.
+uint32_t ElfField(const unsigned char* p, bool little, std::size_t at, std::size_t size) {
+  uint32_t value = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned byte = p[at + (little ? size - 1 - i : i)];
+    value = (value << 8) | byte;
+  }
+  return value;
+}
 
 // How the file at `path` begins, from up to a whole ELF header's worth of it.
 FileStart ReadFileStart(const char* path) {
@@ -42,11 +67,56 @@ FileStart ReadFileStart(const char* path) {
   unsigned char head[kElfHeaderSize];
   const std::size_t got = std::fread(head, 1, kElfHeaderSize, file);
   std::fclose(file);
+  if (got >= 8 && (std::memcmp(head, kArchiveMagic, 8) == 0 || std::memcmp(head, kThinArchiveMagic, 8) == 0)) {
+    return FileStart::Archive;
+  }
   if (got < 4 || std::memcmp(head, "\x7f" "ELF", 4) != 0) return FileStart::Other;
   if (got < kElfHeaderSize || head[4] != kElfClass32) return FileStart::Elf;
-  // e_machine, 16 bits at offset 18 in the file's byte order.
-  const unsigned machine = head[5] == kElfLittleEndian ? head[18] | (head[19] << 8) : (head[18] << 8) | head[19];
-  return machine == kMachinePowerPc ? FileStart::PowerPcElf : FileStart::Elf;
+  const bool little = head[5] == kElfLittleEndian;
+  if (ElfField(head, little, 18, 2) != kMachinePowerPc) return FileStart::Elf;  // e_machine
+  const uint32_t type = ElfField(head, little, 16, 2);                            // e_type
+  if (type == kTypeRelocatable) return FileStart::Relocatable;
+  return type == kTypeExecutable || type == kTypeShared ? FileStart::PowerPcElf : FileStart::OtherType;
+}
+
+// Whether the 32-bit ELF file at `path` has a full symbol table (.symtab): a
+// stripped one has only the exported symbols. True when its section headers
+// cannot be read: then nothing is known to be missing.
+bool HasSymbolTable(const char* path) {
+  std::string hostPath, error;
+  if (!platform::ResolveVolumePath(path, hostPath, error)) return true;
+  FILE* file = nullptr;
+  if (OpenRegularFile(hostPath.c_str(), file) != InputOpen::Opened) return true;
+  bool found = true;
+  unsigned char head[kElfHeaderSize];
+  if (std::fread(head, 1, kElfHeaderSize, file) == kElfHeaderSize) {
+    const bool little = head[5] == kElfLittleEndian;
+    const uint32_t offset = ElfField(head, little, 32, 4);  // e_shoff
+    const uint32_t entry = ElfField(head, little, 46, 2);   // e_shentsize
+    uint32_t count = ElfField(head, little, 48, 2);         // e_shnum
+    constexpr uint32_t kHeaderFields = 40;                  // a section header's size
+    std::vector<unsigned char> headers;
+    if (offset != 0 && entry >= kHeaderFields && std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0) {
+      headers.resize(entry);
+      // With many sections the count stands in the first header's sh_size.
+      if (count == 0 && std::fread(headers.data(), 1, entry, file) == entry) {
+        count = ElfField(headers.data(), little, 20, 4);
+        std::fseek(file, static_cast<long>(offset), SEEK_SET);
+      }
+      constexpr uint32_t kMostSections = 1u << 20;
+      if (count > 0 && count <= kMostSections) {
+        headers.resize(static_cast<std::size_t>(count) * entry);
+        if (std::fread(headers.data(), 1, headers.size(), file) == headers.size()) {
+          found = false;
+          for (uint32_t i = 0; i < count && !found; ++i) {
+            found = ElfField(headers.data() + static_cast<std::size_t>(i) * entry, little, 4, 4) == kSectionSymbolTable;
+          }
+        }
+      }
+    }
+  }
+  std::fclose(file);
+  return found;
 }
 
 // True when the two descriptors write to one file (one terminal, say).
@@ -72,7 +142,7 @@ int32_t LockListing() {
     outcome = platform::TakeFileLock(kListingLockPath, true, listingLock, error);
   }
   if (outcome == platform::LockOutcome::Taken) return 1;
-  std::printf("%s\n", error.c_str());
+  PrintFailureLine("%s", error.c_str());
   return 0;
 }
 
@@ -81,18 +151,18 @@ void PrintCommandError() {
   const platform::CommandError& e = platform::LastCommandError();
   switch (e.failure) {
     case platform::CommandFailure::VolumeRefused:
-      std::printf("%s\n", e.message.c_str());
+      PrintFailureLine("%s", e.message.c_str());
       break;
     case platform::CommandFailure::OutputNotWritten:
-      std::printf("Cant write %s (%s) !!\n", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
+      PrintFailureLine("Cant write %s (%s) !!", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
       break;
     case platform::CommandFailure::OutputNotCreated:
-      std::printf("Cant create %s (%s) !!\n", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
+      PrintFailureLine("Cant create %s (%s) !!", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
       break;
     default:
       std::fflush(stdout);
       std::fprintf(stderr, "%s\n", e.message.c_str());
-      std::printf("Cant run objdump !!\n");
+      PrintFailureLine("Cant run objdump !!");
       break;
   }
 }
@@ -123,15 +193,35 @@ int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path) {
 int32_t RunDisasm(const char* path) {
   char command[kCommandSize];
   if (!BuildDisasmCommand(command, sizeof command, path)) {
-    std::printf("Path too long !!\n");
+    PrintFailureLine("Path too long !!");
     return 0;
   }
   // Any other file is left to objdump, which says what it makes of it.
-  if (ReadFileStart(path) == FileStart::Elf) {
-    std::printf("Not a PowerPC executable !!\n");
-    return 0;
+  const FileStart start = ReadFileStart(path);
+  switch (start) {
+    case FileStart::Elf:
+      PrintFailureLine("Not a PowerPC executable !!");
+      return 0;
+    case FileStart::Relocatable:
+      PrintFailureLine("Not an executable but a relocatable object: link it first !!");
+      return 0;
+    case FileStart::OtherType:
+      PrintFailureLine("Not an executable or a shared object !!");
+      return 0;
+    case FileStart::Archive:
+      PrintFailureLine("Not an executable but an ar archive of objects: link them first !!");
+      return 0;
+    default:
+      break;
   }
   if (!LockListing()) return 0;
+  if (start == FileStart::PowerPcElf && !HasSymbolTable(path)) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "Warning: %s has no symbol table (stripped): objdump names the code after the exported symbols "
+                 "only, so each of them takes the size, stack, calls and callers of the internal code up to the next\n",
+                 path);
+  }
   if (debug) std::printf("SystemTags <%s>\n", command);
   std::printf("DISASSEMBLING, PLEASE WAIT ...\n");
   // objdump's own messages share the console with ours: keep the order.
@@ -144,7 +234,7 @@ int32_t RunDisasm(const char* path) {
   if (status == -1) {
     PrintCommandError();
   } else if (status != 0) {
-    std::printf("Cant disassemble, objdump failed !!\n");
+    PrintFailureLine("Cant disassemble, objdump failed !!");
   }
   if (status != 0) {
     ReleaseListing();
@@ -164,5 +254,10 @@ void ReleaseListing() {
 
 int32_t IsElfFile(const char* path) {
   const FileStart start = ReadFileStart(path);
-  return start == FileStart::Elf || start == FileStart::PowerPcElf ? 1 : 0;
+  return start == FileStart::Elf || start == FileStart::PowerPcElf || start == FileStart::Relocatable ||
+                 start == FileStart::OtherType
+             ? 1
+             : 0;
 }
+
+int32_t IsArchiveFile(const char* path) { return ReadFileStart(path) == FileStart::Archive ? 1 : 0; }

@@ -28,7 +28,12 @@ int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path);
 
 // Disassembles `path` into the listing file. Refuses an ELF file that is no
 // 32-bit PowerPC one, or whose header is cut short ("Not a PowerPC executable
-// !!"); then takes the listing's
+// !!"), a PowerPC object file ("Not an executable but a relocatable object: link
+// it first !!"), a PowerPC ELF file of another type than executable or shared
+// object ("Not an executable or a shared object !!") and an ar archive ("Not an
+// executable but an ar archive of objects: link them first !!"), each line told
+// as PrintFailureLine tells it; warns on standard error, and goes on, when the
+// executable has no full symbol table (stripped); then takes the listing's
 // lock, waiting for another run that holds it after printing one line that says
 // so; prints "DISASSEMBLING, PLEASE WAIT ...", runs the command line in a
 // process named "Disassembling:" and waits for it. Returns 1 when objdump ended
@@ -47,3 +52,7 @@ void ReleaseListing();
 // the ELF magic bytes, so that it is an executable to disassemble rather than a
 // listing. Never blocks on a FIFO or device.
 int32_t IsElfFile(const char* path);
+
+// 1 when the file at `path` begins with the magic of an ar archive (a static
+// library, thin or not), which RunDisasm refuses.
+int32_t IsArchiveFile(const char* path);

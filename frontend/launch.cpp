@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/failure_line.h"
 #include "analysis/input_file.h"
 #include "frontend/frontend.h"
 #include "platform/volume.h"
@@ -55,11 +56,11 @@ DisasmOutcome DoDisasm() {
   const int32_t chosen = OSFileRequester(path, sizeof path, "File to dissasemble");
   DisasmOutcome outcome = DisasmOutcome::Cancelled;
   if (chosen == kFileTooLong) {
-    std::printf("Path too long !!\n");
+    PrintFailureLine("Path too long !!");
     outcome = DisasmOutcome::Failed;
   } else if (chosen == kFileChosen && !IsRegularChoice(path)) {
     // A FIFO or a device would hang the disassembler, a directory mislead it.
-    std::printf("Not a regular file !!\n");
+    PrintFailureLine("Not a regular file !!");
     outcome = DisasmOutcome::Failed;
   } else if (chosen == kFileChosen) {
     outcome = RunDisasm(path) ? DisasmOutcome::Done : DisasmOutcome::Failed;

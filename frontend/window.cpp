@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "analysis/failure_line.h"
 #include "analysis/out_of_memory.h"
 #include "frontend/frontend.h"
 
@@ -84,7 +85,7 @@ int32_t MyOpenWin(CONST_STRPTR title, UWORD width, UWORD height) {
 
   Screen* screen = IIntuition->LockPubScreen("Workbench");
   if (!screen) {
-    std::printf("Cant open window\n");
+    PrintFailureLine("Cant open window");
     return 0;
   }
   const LONG screenWidth = screen->Width;
@@ -92,7 +93,7 @@ int32_t MyOpenWin(CONST_STRPTR title, UWORD width, UWORD height) {
   vi = IGadTools->GetVisualInfo(screen, TAG_DONE);
   IIntuition->UnlockPubScreen(nullptr, screen);
   if (!vi) {
-    std::printf("Cant open window\n");
+    PrintFailureLine("Cant open window");
     return 0;
   }
 
@@ -116,7 +117,7 @@ int32_t MyOpenWin(CONST_STRPTR title, UWORD width, UWORD height) {
                                       WA_Flags, kWindowFlags,
                                       TAG_DONE);
   if (!window) {
-    std::printf("Cant open window\n");
+    PrintFailureLine("Cant open window");
     return 0;
   }
 

@@ -10,7 +10,9 @@
 #include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
 #include "analysis/input_facts.h"
+#include "analysis/failure_line.h"
 #include "analysis/input_file.h"
+#include "analysis/listing_shape.h"
 #include "analysis/readers.h"
 #include "frontend/disasm_command.h"
 #include "platform/volume.h"
@@ -76,6 +78,18 @@ struct StandardInput {
   }
 };
 
+// 0 for tables read from a listing of the expected kind; else 1, having said why
+// on standard error (the report has been printed as for any listing).
+int RefuseListing(const char* path, bool use68k) {
+  const std::string why = ListingRefusal(path, use68k);
+  if (why.empty()) return 0;
+  // A console set aside comes to standard error whole when the run fails: the
+  // line then follows it there, in order.
+  std::fflush(stdout);
+  std::fprintf(ConsoleSetAside() ? stdout : stderr, "tamberlisk-report: %s\n", why.c_str());
+  return 1;
+}
+
 // Analyses one listing or executable into P as the program does, the report
 // included unless beforeReport leaves it out, and notes what the input was.
 // Returns 0 when the tables are ready, 1 when the analysis or the disassembly
@@ -94,16 +108,19 @@ int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput,
     }
     std::printf("<Tamberlisk: - >\n");
     const int32_t ok = ReadFuncsWith(standardInput.file, use68k ? ReadFuncsAdis : ReadFuncsObjdump);
-    return ok == 1 ? 0 : 1;
+    return ok == 1 ? RefuseListing("-", use68k) : 1;
   }
   std::string hostPath, error;
   const bool resolved = platform::ResolveVolumePath(listing, hostPath, error);
   facts = ListingFacts(listing, resolved ? hostPath : listing);
   // An executable is disassembled first, with the program's own launch. Only a
   // regular file is looked into: anything else goes to ReadASM, which refuses it.
-  if (resolved && IsRegularFile(hostPath.c_str()) && IsElfFile(listing)) {
+  const bool regular = resolved && IsRegularFile(hostPath.c_str());
+  const bool executable = regular && IsElfFile(listing);
+  // An archive is the launch's to refuse, as the program does.
+  if (executable || (regular && IsArchiveFile(listing))) {
     // objdump's listing of an executable is always in the PowerPC form.
-    if (use68k) return UsageError(std::string("--68k reads 68k listings, not executables: ") + listing);
+    if (use68k && executable) return UsageError(std::string("--68k reads 68k listings, not executables: ") + listing);
     std::string why;
     facts = ExecutableFacts(listing, hostPath, why);
     if (!RunDisasm(listing)) return 1;
@@ -112,6 +129,8 @@ int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput,
   const int32_t ok = ReadASMWith(listing, use68k ? ReadFuncsAdis : ReadFuncsObjdump);
   // The listing has been read: another run may make its own now.
   ReleaseListing();
+  // objdump's own listing of an executable is never refused.
+  if (ok == 1 && !executable) return RefuseListing(listing, use68k);
   return ok == 1 ? 0 : 1;
 }
 

@@ -17,6 +17,7 @@
 #include "analysis/export_dot.h"
 #include "analysis/export_html.h"
 #include "analysis/export_json.h"
+#include "analysis/failure_line.h"
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/stack_limits.h"
@@ -51,7 +52,10 @@ class ConsoleAside {
     file_ = fd >= 0 ? fdopen(fd, "w+") : nullptr;
     if (fd >= 0 && file_ == nullptr) close(fd);
     saved_ = file_ != nullptr ? dup(STDOUT_FILENO) : -1;
-    if (saved_ >= 0 && dup2(fileno(file_), STDOUT_FILENO) >= 0) return;
+    if (saved_ >= 0 && dup2(fileno(file_), STDOUT_FILENO) >= 0) {
+      SetConsoleSetAside(true);  // a failure shows the console on standard error
+      return;
+    }
     if (saved_ >= 0) close(saved_);
     saved_ = -1;
   }
@@ -77,6 +81,7 @@ class ConsoleAside {
   void Restore() {
     if (saved_ < 0) return;
     std::fflush(stdout);
+    SetConsoleSetAside(false);
     dup2(saved_, STDOUT_FILENO);
     close(saved_);
     saved_ = -1;

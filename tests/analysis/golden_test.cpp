@@ -34,8 +34,9 @@ const GoldenCase kCases[] = {
     {"golden/objdump_edges.asm", false, "golden/objdump_edges.expected", 0},
     {"golden/long_names.asm", false, "golden/long_names.expected", 0},
     {"golden/crlf.asm", false, "golden/crlf.expected", 0, "fixtures/calls.asm"},
-    {"golden/empty.asm", false, "golden/empty.expected", 0},
-    {"golden/no_function.asm", false, "golden/no_function.expected", 0},
+    // No function line: the report as ever, and the status of a refused listing.
+    {"golden/empty.asm", false, "golden/empty.expected", 1},
+    {"golden/no_function.asm", false, "golden/no_function.expected", 1},
     {"golden/missing.asm", false, "golden/missing.expected", 1},
     {"golden/basic.68k", true, "golden/basic_68k.expected", 0},
     {"golden/early.68k", true, "golden/early_68k.expected", 0},
@@ -124,8 +125,8 @@ TEST(ReportCommand, OptionsAndExitStatus) {
       {"", 2, ""},
       {"--bogus golden/empty.asm", 2, ""},
       {"golden/empty.asm golden/empty.asm", 2, ""},
-      {"golden/empty.asm", 0, "<Tamberlisk: golden/empty.asm >\n"},
-      {"--68k golden/empty.asm", 0, "<Tamberlisk: golden/empty.asm >\n"},
+      {"golden/empty.asm", 1, "<Tamberlisk: golden/empty.asm >\n"},
+      {"--68k golden/empty.asm", 1, "<Tamberlisk: golden/empty.asm >\n"},
       {"--68k fixtures/calls", 2, ""},
       {"-- golden/missing.asm", 1, "<Tamberlisk: golden/missing.asm >\nCant open file !!\n"},
   };
