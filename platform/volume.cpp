@@ -2,13 +2,18 @@
 // on a memory-backed file system.
 #include "platform/volume.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -17,10 +22,15 @@ namespace {
 constexpr const char kRamVolume[] = "RAM:";
 constexpr const char kRefused[] = " refused: ";
 
-// $XDG_RUNTIME_DIR/tamberlisk-ram when set, else /dev/shm/tamberlisk-ram-UID.
+// $XDG_RUNTIME_DIR/tamberlisk-ram when that is a directory of this user, else
+// /dev/shm/tamberlisk-ram-UID. A runtime directory of another user (root run
+// with the user's environment, sudo -E) is never written into.
 std::string RamDirectory() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/tamberlisk-ram";
+  struct stat st {};
+  if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
+      st.st_uid == getuid())
+    return std::string(runtime) + "/tamberlisk-ram";
   return "/dev/shm/tamberlisk-ram-" + std::to_string(getuid());
 }
 
@@ -60,6 +70,59 @@ int OpenPrivateDirectory(const std::string& dir, std::string& error) {
   return fd;
 }
 
+// The private directories made in place of RAM directories that another user
+// owns, by the directory each stands in for; removed with their files when the
+// process ends.
+std::vector<std::pair<std::string, std::string>> standIns;
+
+void RemoveStandIns() {
+  for (const auto& [refused, made] : standIns) {
+    const int fd = open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (DIR* entries = fdopendir(fd)) {
+      while (const dirent* entry = readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+          unlinkat(fd, entry->d_name, 0);
+      }
+      closedir(entries);
+    } else {
+      close(fd);
+    }
+    rmdir(made.c_str());
+  }
+}
+
+// The user who owns `uid`, by name where there is one: "user 1234 (alice)".
+std::string OwnerText(uid_t uid) {
+  std::string text = "user " + std::to_string(uid);
+  passwd entry {};
+  passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+    text += std::string(" (") + found->pw_name + ")";
+  return text;
+}
+
+// A fresh private directory beside `dir`, which another user owns (who may have
+// made it first to lock this user out): the same one for the whole process, told
+// once on standard error. Empty, with a message in `error`, when none can be made.
+std::string StandInFor(const std::string& dir, uid_t owner, std::string& error) {
+  for (const auto& [refused, made] : standIns) {
+    if (refused == dir) return made;
+  }
+  std::string made = dir + ".XXXXXX";
+  if (mkdtemp(made.data()) == nullptr) {
+    error = Refusal(dir, "owned by another user") + "; no private directory could be made beside it: " +
+            std::strerror(errno);
+    return "";
+  }
+  if (standIns.empty()) std::atexit(RemoveStandIns);
+  standIns.emplace_back(dir, made);
+  std::fprintf(stderr, "%s %s refused: owned by %s; this run uses %s\n", kRamVolume, dir.c_str(),
+               OwnerText(owner).c_str(), made.c_str());
+  return made;
+}
+
 // True when a component of the name is "..", which would lead out of the volume.
 bool LeavesVolume(const char* name) {
   for (const char* p = name; *p != '\0';) {
@@ -81,6 +144,14 @@ int OpenRamDirectory(const char* path, std::string& dir, std::string& error) {
     return -1;
   }
   dir = RamDirectory();
+  // Something another user owns under the name cannot be ours, nor can this user
+  // remove it: the run goes on in a private directory of its own.
+  struct stat st {};
+  if (lstat(dir.c_str(), &st) == 0 && st.st_uid != getuid()) {
+    const std::string made = StandInFor(dir, st.st_uid, error);
+    if (made.empty()) return -1;
+    dir = made;
+  }
   return OpenPrivateDirectory(dir, error);
 }
 

@@ -7,10 +7,16 @@
 namespace platform {
 
 // The host path for `path`: "RAM:name" becomes name inside the RAM directory
-// (created on first use, mode 0700). Returns false, with a message in `error`, when
-// the RAM directory cannot be made or is refused: not a real directory, owned by
-// another user, or open to other users ("RAM: DIR refused: open to other users");
-// or when the name has a ".." component, which would lead out of the directory.
+// (created on first use, mode 0700): $XDG_RUNTIME_DIR/tamberlisk-ram when that
+// runtime directory is this user's, else /dev/shm/tamberlisk-ram-UID. Where
+// another user owns what stands under that name (made first, to lock this user
+// out), the process uses a fresh private directory beside it (NAME.XXXXXX, made
+// once, removed with its files at exit) and says so in one line on standard
+// error: "RAM: DIR refused: owned by user N (NAME); this run uses NEWDIR".
+// Returns false, with a message in `error`, when the RAM directory cannot be made
+// or is refused: not a real directory or open to other users ("RAM: DIR refused:
+// open to other users"); or when the name has a ".." component, which would lead
+// out of the directory.
 bool ResolveVolumePath(const char* path, std::string& hostPath, std::string& error);
 
 // Opens `path` (a volume name resolved) with the open(2) `flags`, close-on-exec,

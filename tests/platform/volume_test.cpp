@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,9 +94,6 @@ TEST_F(VolumeTest, RefusedUnlessARealPrivateDirectoryOfThisUser) {
        "open to other users"},
       {"open to everyone", [](const std::string& r, const std::string&) { return mkdir(r.c_str(), 0700) == 0 && chmod(r.c_str(), 0703) == 0; },
        "open to other users"},
-      {"another user's", [](const std::string& r, const std::string&) {
-         return mkdir(r.c_str(), 0700) == 0 && chown(r.c_str(), getuid() + 1, static_cast<gid_t>(-1)) == 0;
-       }, "owned by another user"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,6 +115,58 @@ TEST_F(VolumeTest, RefusedUnlessARealPrivateDirectoryOfThisUser) {
     EXPECT_EQ(Mode(ram), before.st_mode & 07777);  // left as it was
     EXPECT_FALSE(fs::exists(elsewhere + "/dump.asm"));
   }
+}
+
+// What another user made under the RAM directory's name (a directory, a file, a
+// link) locks nobody out: the run goes on in a private directory of its own
+// beside it, told in one line, and leaves the other user's as it was. Needs root
+// to give a file to another user.
+TEST_F(VolumeTest, AnotherUsersDirectoryGivesThisRunAPrivateOneBesideIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant a directory of another user";
+  const uid_t other = getuid() + 4242;
+  const struct {
+    const char* what;
+    bool (*make)(const std::string& ram);
+  } cases[] = {
+      {"a directory", [](const std::string& r) { return mkdir(r.c_str(), 0700) == 0; }},
+      {"a file", [](const std::string& r) { return bool(std::ofstream(r) << "planted"); }},
+      {"a link", [](const std::string& r) { return symlink("/tmp", r.c_str()) == 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch run("tamberlisk-volume-run");  // a runtime directory of its own: a fresh stand-in
+    scratch.SetEnv("XDG_RUNTIME_DIR", run.dir);
+    const std::string planted = run.dir + "/tamberlisk-ram";
+    ASSERT_TRUE(c.make(planted));
+    ASSERT_EQ(lchown(planted.c_str(), other, static_cast<gid_t>(-1)), 0);
+    std::string host, error, again;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Resolve("RAM:dump.asm", host, error)) << error;
+    ASSERT_TRUE(Resolve("RAM:dump.lock", again, error)) << error;
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    const std::string standIn = fs::path(host).parent_path();
+    EXPECT_EQ(standIn.rfind(planted + ".", 0), 0u) << host;
+    EXPECT_EQ(fs::path(again).parent_path(), standIn);  // the same one for the whole run
+    EXPECT_EQ(Mode(standIn), 0700u);
+    // "user N", and its name where it has one.
+    const std::string start = "RAM: " + planted + " refused: owned by user " + std::to_string(other);
+    const std::string end = "; this run uses " + standIn + "\n";
+    EXPECT_EQ(told.rfind(start, 0), 0u) << told;
+    EXPECT_TRUE(told.size() > end.size() && told.compare(told.size() - end.size(), end.size(), end) == 0) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    struct stat st {};
+    ASSERT_EQ(lstat(planted.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, other);
+  }
+  // A root run with another user's environment (sudo -E) leaves that user's
+  // runtime directory alone.
+  Scratch users("tamberlisk-volume-user");
+  ASSERT_EQ(chown(users.dir.c_str(), other, static_cast<gid_t>(-1)), 0);
+  scratch.SetEnv("XDG_RUNTIME_DIR", users.dir);
+  std::string host, error;
+  ASSERT_TRUE(Resolve("RAM:dump.asm", host, error)) << error;
+  EXPECT_EQ(host, "/dev/shm/tamberlisk-ram-" + std::to_string(getuid()) + "/dump.asm");
+  EXPECT_TRUE(fs::is_empty(users.dir));
 }
 
 TEST_F(VolumeTest, FilesOnRamAreNeverReachedThroughALink) {
