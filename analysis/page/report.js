@@ -261,21 +261,22 @@
 
   // The texts a name is found by, as the window's search finds it: the whole
   // name (which holds the name without its @VERSION or @@VERSION suffix), the
-  // aliases at the same address and the demangled name; case is ignored.
+  // aliases at the same address and the demangled name; ASCII case is ignored.
+  function asciiLower(text) { return text.replace(/[A-Z]+/g, function (s) { return s.toLowerCase(); }); }
   function buildHaystack() {
     haystack = new Array(count);
     for (var i = 0; i < count; ++i) {
       var text = F.name[i];
       if (F.aliases && F.aliases[i]) text += "\n" + F.aliases[i].join("\n");
       if (F.demangled && F.demangled[i]) text += "\n" + F.demangled[i];
-      haystack[i] = text.toLowerCase();
+      haystack[i] = asciiLower(text);
     }
   }
   function shownRows() {
     var list = sortedOrder();
     if (shown && shownFind === state.find) return shown;
     shownFind = state.find;
-    var needle = state.find.toLowerCase();
+    var needle = asciiLower(state.find);
     if (!needle) {
       shown = list;
     } else {

@@ -13,6 +13,8 @@ usage: html_page_test.py REPORT_PROGRAM SOURCE_DIR WORK_DIR
 """
 import html.parser, json, os, re, shutil, subprocess, sys, tempfile, unittest
 
+import devtools
+
 REPORT = SOURCE = WORK = None
 LIBC = "/usr/powerpc-linux-gnu/lib/libc.so.6"
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
@@ -244,6 +246,118 @@ class SamplePage(unittest.TestCase):
         self.assertEqual(len(rows(dom)), len(self.functions))
 
 
+class Interactions(unittest.TestCase):
+    """Clicks, typing and scrolling in a live page, through the DevTools protocol."""
+
+    ROWS = "[].map.call(document.querySelectorAll('#spacer .row'), function (r) { return +r.dataset.num; })"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.json = json.loads(report("--json", "samples/callgraph").stdout)
+        cls.functions = cls.json["functions"]
+        cls.url = "file://" + page("live.html", "--html", "samples/callgraph")
+        cls.browser = devtools.Browser(WORK, height=2400)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def open(self, url):
+        self.page = self.browser.open(url)
+        return self.page
+
+    def tearDown(self):
+        self.assertEqual(self.page.problems, [])
+
+    def click(self, selector):
+        self.page.eval("document.querySelector(%s).click()" % json.dumps(selector))
+        self.page.frames()
+
+    def test_headers_sort_both_ways(self):
+        page = self.open(self.url)
+        by_chain = sorted(range(len(self.functions)), key=lambda i: (-self.functions[i]["chain_stack"], i))
+        for fragment, expected in (("#sort=chain-desc", by_chain),
+                                   ("#sort=chain-asc", sorted(by_chain, key=lambda i: (
+                                       self.functions[i]["chain_stack"], i)))):
+            self.click("button[data-sort=chain]")
+            self.assertEqual(page.eval("location.hash"), fragment)
+            self.assertEqual(page.eval(self.ROWS), expected)
+        self.click("button[data-sort=name]")
+        self.assertEqual(page.eval("location.hash"), "#sort=name-asc")
+        self.assertEqual([self.functions[i]["name"] for i in page.eval(self.ROWS)],
+                         sorted((f["name"] for f in self.functions), key=lambda n: n.encode("utf-16-be")))
+
+    def test_typing_filters_and_keeps_the_sort(self):
+        page = self.open(self.url + "#sort=size-desc")
+        page.eval("var box = document.getElementById('find'); box.value = 'LOG_';"
+                  "box.dispatchEvent(new Event('input', {bubbles: true}))")
+        page.wait_for("location.hash.indexOf('find=') >= 0")
+        page.frames()
+        self.assertEqual(page.eval("location.hash"), "#sort=size-desc&find=LOG_")
+        expected = sorted((i for i, f in enumerate(self.functions) if "log_" in f["name"].lower()),
+                          key=lambda i: (-self.functions[i]["size"], i))
+        self.assertGreater(len(expected), 1)
+        self.assertEqual(page.eval(self.ROWS), expected)
+
+    def test_links_move_between_functions_and_back(self):
+        calls = self.json["calls"]
+        target = max(self.functions, key=lambda f: len([c for c in calls if c["target"] == f["num"]]))["num"]
+        page = self.open(self.url + "#sort=chain-desc&f=%d" % target)
+        caller = page.eval("+document.querySelector('#callers a').dataset.num")
+        self.assertIn(caller, {c["caller"] for c in calls if c["target"] == target})
+        self.click("#callers a")
+        page.wait_for("location.hash === '#sort=chain-desc&f=%d'" % caller)
+        self.assertEqual(page.eval("document.getElementById('detail').dataset.num"), str(caller))
+        self.assertIn(target, page.eval("[].map.call(document.querySelectorAll('#callees a'), "
+                                        "function (a) { return +a.dataset.num; })"))
+        page.eval("history.back()")
+        page.wait_for("document.getElementById('detail').dataset.num === '%d'" % target)
+        self.assertEqual(page.eval("location.hash"), "#sort=chain-desc&f=%d" % target)
+        # A row opens its function; close leaves the table as it was.
+        self.click("#spacer .row:nth-child(3)")
+        third = page.eval("+document.querySelector('#spacer .row:nth-child(3)').dataset.num")
+        page.wait_for("document.getElementById('detail').dataset.num === '%d'" % third)
+        self.click("#close")
+        self.assertEqual(page.eval("location.hash"), "#sort=chain-desc")
+        self.assertTrue(page.eval("document.getElementById('detail').hidden"))
+
+    def test_the_depth_button(self):
+        main = next(f["num"] for f in self.functions if f["name"] == "main")
+        page = self.open(self.url + "#f=%d" % main)
+        boxes = "document.querySelectorAll('#neighbourhood g.node').length"
+        one = page.eval(boxes)
+        self.click("#depth")
+        self.assertEqual(page.eval("location.hash"), "#f=%d&depth=2" % main)
+        self.assertGreater(page.eval(boxes), one)
+        self.click("#depth")
+        self.assertEqual(page.eval("location.hash"), "#f=%d" % main)
+        self.assertEqual(page.eval(boxes), one)
+
+    def test_only_the_rows_in_view_are_drawn(self):
+        if not os.path.exists(LIBC):
+            self.fail(LIBC + " is missing (tools/setup test installs libc6-powerpc-cross)")
+        count = len(json.loads(report("--json", LIBC).stdout)["functions"])
+        page = self.open("file://" + page_of_libc())
+        self.assertGreater(count, 1000)
+        for row in (0, 1000, count - 1):
+            with self.subTest(row=row):
+                page.eval("var rows = document.getElementById('rows'); rows.scrollTop = %d * 22;"
+                          "rows.dispatchEvent(new Event('scroll'))" % row)
+                page.frames(3)
+                drawn = page.eval(self.ROWS)
+                in_view = page.eval("Math.ceil(document.getElementById('rows').clientHeight / 22)")
+                self.assertIn(row, drawn)
+                self.assertEqual(drawn, list(range(drawn[0], drawn[0] + len(drawn))))
+                self.assertLessEqual(len(drawn), 2 * in_view)  # a few beyond the view, never all
+
+
+def page_of_libc():
+    path = os.path.join(WORK, "libc.html")
+    if not os.path.exists(path):
+        page("libc.html", "--html", LIBC)
+    return path
+
+
 class ChainsPage(unittest.TestCase):
     """The deepest chain as a list of links, against --max-chain's paths; a cycle shown once."""
 
@@ -270,7 +384,7 @@ class LibraryPage(unittest.TestCase):
         if not os.path.exists(LIBC):
             self.fail(LIBC + " is missing (tools/setup test installs libc6-powerpc-cross)")
         document = report("--json", LIBC).stdout
-        path = page("libc.html", "--html", LIBC)
+        path = page_of_libc()
         self.assertLessEqual(os.path.getsize(path), 3 * len(document))
         functions = json.loads(document)["functions"]
         dom = load(path, "find=MALLOC&sort=name-asc")
