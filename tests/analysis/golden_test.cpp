@@ -1,10 +1,17 @@
-// Golden reports: tamberlisk-report runs on each fixture listing and its whole
-// output and exit status must equal the reviewed expected file byte for byte.
+// Golden outputs: for each golden/NAME.args, tamberlisk-report runs in
+// tests/analysis with the arguments on the file's first line, and its standard
+// output (then "--- stderr ---" and its standard error, when it wrote any) must
+// equal golden/NAME.expected byte for byte. Later lines of NAME.args: "status N",
+// the exit status (0 without one); "ignore stderr", standard output alone is
+// compared (the console report's goldens); "crlf FIXTURE", the listing the last
+// argument names is made by the test, FIXTURE with CR LF line ends, in a scratch
+// folder where the command then runs. A new case is a new pair of files.
 // TAMBERLISK_REGENERATE=1 rewrites the expected files instead (review the diff).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,32 +24,21 @@
 
 namespace {
 
-struct GoldenCase {
-  const char* listing;   // relative to tests/analysis, as the banner prints it
-  bool use68k;             // read with the 68k reader
-  const char* expected;  // relative to tests/analysis
-  int exitStatus;
-  // When set, the listing is made by the test: this fixture with every line
-  // ending in CR LF, at the listing's path in a scratch folder.
-  const char* crlfOf = nullptr;
-};
+namespace fs = std::filesystem;
 
-const GoldenCase kCases[] = {
-    {"fixtures/calls.asm", false, "golden/calls.expected", 0},
-    {"fixtures/frames.asm", false, "golden/frames.expected", 0},
-    {"../../samples/callgraph.asm", false, "golden/callgraph.expected", 0},
-    {"golden/objdump_edges.asm", false, "golden/objdump_edges.expected", 0},
-    {"golden/long_names.asm", false, "golden/long_names.expected", 0},
-    {"golden/crlf.asm", false, "golden/crlf.expected", 0, "fixtures/calls.asm"},
-    // No function line: the report as ever, and the status of a refused listing.
-    {"golden/empty.asm", false, "golden/empty.expected", 1},
-    {"golden/no_function.asm", false, "golden/no_function.expected", 1},
-    {"golden/missing.asm", false, "golden/missing.expected", 1},
-    {"golden/basic.68k", true, "golden/basic_68k.expected", 0},
-    {"golden/early.68k", true, "golden/early_68k.expected", 0},
-};
+const std::string kGoldenDir = std::string(TAMBERLISK_TEST_DIR) + "/golden/";
 
-// The fixture at `path` with CR LF line ends.
+// The names of the golden cases: every golden/NAME.args, in name order.
+std::vector<std::string> GoldenNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(kGoldenDir)) {
+    if (entry.path().extension() == ".args") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The file at `path` with CR LF line ends.
 std::string WithCrlf(const std::string& path) {
   std::string text;
   for (char ch : ReadFile(path)) {
@@ -52,66 +48,70 @@ std::string WithCrlf(const std::string& path) {
   return text;
 }
 
-// Runs the report command in the test source folder, or for a made listing in a
-// scratch folder; returns its output.
-std::string RunReport(const GoldenCase& c, int& status) {
-  std::vector<std::string> arguments = {TAMBERLISK_REPORT};
-  if (c.use68k) arguments.push_back("--68k");
-  arguments.push_back(c.listing);
-  ProgramRun run;
-  run.workDir = TAMBERLISK_TEST_DIR;
-  std::filesystem::path scratch;
-  if (c.crlfOf != nullptr) {
-    scratch = std::filesystem::temp_directory_path() / ("tamberlisk-golden-" + std::to_string(getpid()));
-    std::filesystem::create_directories((scratch / c.listing).parent_path());
-    std::ofstream(scratch / c.listing, std::ios::binary) << WithCrlf(std::string(TAMBERLISK_TEST_DIR) + "/" + c.crlfOf);
-    run.workDir = scratch.string();
+class Golden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Golden, MatchesExpectedFile) {
+  const std::string& name = GetParam();
+  std::istringstream args(ReadFile(kGoldenDir + name + ".args"));
+  std::string arguments, line, crlfOf;
+  ASSERT_TRUE(std::getline(args, arguments)) << name << ".args holds no command line";
+  int expectedStatus = 0;
+  bool compareErrors = true;
+  while (std::getline(args, line)) {
+    std::istringstream directive(line);
+    std::string word, what;
+    directive >> word;
+    bool read = false;
+    if (word == "status") read = static_cast<bool>(directive >> expectedStatus);
+    if (word == "crlf") read = static_cast<bool>(directive >> crlfOf);
+    if (word == "ignore") read = directive >> what && what == "stderr";
+    if (word == "ignore") compareErrors = false;
+    ASSERT_TRUE(read) << name << ".args: no such line: " << line;
   }
-  std::string output;
-  status = RunProgram(arguments, run, output);
-  if (!scratch.empty()) std::filesystem::remove_all(scratch);
-  return output;
-}
 
-class GoldenReport : public ::testing::TestWithParam<GoldenCase> {};
+  std::string workDir;
+  if (!crlfOf.empty()) {
+    const std::string listing = arguments.substr(arguments.find_last_of(' ') + 1);
+    workDir = (fs::temp_directory_path() / ("tamberlisk-golden-" + std::to_string(getpid()))).string();
+    fs::create_directories(fs::path(workDir + "/" + listing).parent_path());
+    std::ofstream(workDir + "/" + listing, std::ios::binary) << WithCrlf(std::string(TAMBERLISK_TEST_DIR) + "/" + crlfOf);
+  }
+  const ReportRun run = RunReport(arguments, workDir);
+  if (!workDir.empty()) fs::remove_all(workDir);
+  std::string got = run.out;
+  if (compareErrors && !run.err.empty()) got += "--- stderr ---\n" + run.err;
 
-TEST_P(GoldenReport, MatchesExpectedFile) {
-  const GoldenCase& c = GetParam();
-  int status = -1;
-  std::string output = RunReport(c, status);
-  std::string expectedPath = std::string(TAMBERLISK_TEST_DIR) + "/" + c.expected;
+  const std::string expectedPath = kGoldenDir + name + ".expected";
   const char* regenerate = std::getenv("TAMBERLISK_REGENERATE");
   if (regenerate != nullptr && regenerate[0] == '1') {
-    std::ofstream(expectedPath, std::ios::binary) << output;
+    std::ofstream(expectedPath, std::ios::binary) << got;
     GTEST_SKIP() << "rewrote " << expectedPath;
   }
-  EXPECT_EQ(status, c.exitStatus);
-  std::string expected = ReadFile(expectedPath);
+  EXPECT_EQ(run.status, expectedStatus) << arguments;
+  const std::string expected = ReadFile(expectedPath);
   ASSERT_FALSE(expected.empty()) << "missing " << expectedPath;
-  EXPECT_TRUE(output == expected) << "report of " << c.listing << " differs from " << c.expected
-                                  << "\n--- got ---\n"
-                                  << output.substr(0, 4000);
+  EXPECT_TRUE(got == expected) << arguments << " differs from " << name << ".expected\n--- got ---\n"
+                               << got.substr(0, 4000);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
-  std::string name = info.param.expected;
-  name = name.substr(name.find('/') + 1);
-  name = name.substr(0, name.find('.'));
+std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenReport, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Files, Golden, ::testing::ValuesIn(GoldenNames()), CaseName);
 
-// Runs the report command with blank-separated arguments; gives its exit status,
-// stdout in `out`.
-int RunCommand(const std::string& arguments, std::string& out) {
-  std::vector<std::string> argv = {TAMBERLISK_REPORT};
-  std::istringstream words(arguments);
-  for (std::string word; words >> word;) argv.push_back(word);
-  ProgramRun run;
-  run.workDir = TAMBERLISK_TEST_DIR;
-  run.quietErrors = true;
-  return RunProgram(argv, run, out);
+// An expected file without its command line would never be compared.
+TEST(GoldenFiles, EveryExpectedFileHasItsArguments) {
+  for (const auto& entry : fs::directory_iterator(kGoldenDir)) {
+    if (entry.path().extension() != ".expected") continue;
+    fs::path args = entry.path();
+    args.replace_extension(".args");
+    EXPECT_TRUE(fs::exists(args)) << entry.path().filename() << " has no " << args.filename();
+  }
 }
 
 TEST(ReportCommand, OptionsAndExitStatus) {
@@ -131,9 +131,9 @@ TEST(ReportCommand, OptionsAndExitStatus) {
       {"-- golden/missing.asm", 1, "<Tamberlisk: golden/missing.asm >\nCant open file !!\n"},
   };
   for (const auto& c : cases) {
-    std::string out;
-    EXPECT_EQ(RunCommand(c.arguments, out), c.status) << c.arguments;
-    EXPECT_EQ(out.rfind(c.outputStart, 0), 0u) << c.arguments << ": " << out;
+    const ReportRun run = RunReport(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.out.rfind(c.outputStart, 0), 0u) << c.arguments << ": " << run.out;
   }
 }
 

@@ -1,7 +1,6 @@
-// The report command's outputs beyond the console report: golden files of the
-// chain stack in StackR, JSON, CSV, DOT, the stack limits and the diff of two
-// builds; the JSON parsed back, the DOT read by Graphviz's dot.
-// TAMBERLISK_REGENERATE=1 rewrites the expected files instead (review the diff).
+// The report command's outputs beyond the console report (their golden files are
+// golden_test.cpp's): the JSON parsed back, the CSV's quoting, the DOT read by
+// Graphviz's dot, usage errors and limits.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -25,85 +24,6 @@
 
 namespace {
 
-std::vector<std::string> Words(const std::string& arguments) {
-  std::vector<std::string> words;
-  std::istringstream in(arguments);
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-struct ReportRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// The report command with blank-separated arguments, in the test source folder.
-ReportRun Report(const std::string& arguments) {
-  std::vector<std::string> argv = {TAMBERLISK_REPORT};
-  for (const std::string& w : Words(arguments)) argv.push_back(w);
-  ProgramRun program;
-  program.workDir = TAMBERLISK_TEST_DIR;
-  const std::string errorPath = ::testing::TempDir() + "outputs_stderr_" + std::to_string(getpid());
-  program.errorPath = errorPath;
-  ReportRun run;
-  run.status = RunProgram(argv, program, run.out);
-  run.err = ReadFile(errorPath);
-  std::remove(errorPath.c_str());
-  return run;
-}
-
-struct OutputCase {
-  const char* name;
-  const char* arguments;
-  int status;
-  const char* expected;  // relative to tests/analysis/golden: standard output, then
-                         // (when there is any) "--- stderr ---" and standard error
-};
-
-const OutputCase kCases[] = {
-    {"sample_stackr", "--stackr ../../samples/callgraph.asm", 0, "callgraph_stackr.expected"},
-    {"sample_json", "--json ../../samples/callgraph.asm", 0, "callgraph.json.expected"},
-    {"sample_csv", "--csv ../../samples/callgraph.asm", 0, "callgraph.csv.expected"},
-    {"sample_dot", "--dot ../../samples/callgraph.asm", 0, "callgraph.dot.expected"},
-    {"chains_stackr", "--stackr fixtures/chains.asm", 0, "chains_stackr.expected"},
-    {"chains_json", "--json fixtures/chains.asm", 0, "chains.json.expected"},
-    {"chains_csv", "--csv fixtures/chains.asm", 0, "chains.csv.expected"},
-    {"chains_dot", "--dot fixtures/chains.asm", 0, "chains.dot.expected"},
-    {"chains_dot_root", "--dot --root top --depth 1 fixtures/chains.asm", 0, "chains_top1.dot.expected"},
-    {"dot_escapes", "--dot golden/dot_escapes.asm", 0, "dot_escapes.dot.expected"},
-    {"chains_limits", "--max-stack 100 --max-chain 200 fixtures/chains.asm", 3, "chains_limits.expected"},
-    {"m68k_stackr", "--68k --stackr golden/chains.68k", 0, "chains_68k_stackr.expected"},
-    {"m68k_json", "--68k --json golden/chains.68k", 0, "chains_68k.json.expected"},
-    {"m68k_limits", "--68k --json --max-chain 16 golden/chains.68k", 3, "chains_68k_limits.expected"},
-    {"diff_text", "--diff golden/diff_old.asm golden/diff_new.asm", 0, "diff.expected"},
-    {"diff_json", "--diff --json golden/diff_old.asm golden/diff_new.asm", 0, "diff.json.expected"},
-    {"diff_limit", "--diff --max-stack 100 golden/diff_old.asm golden/diff_new.asm", 3, "diff_limit.expected"},
-};
-
-class ReportOutput : public ::testing::TestWithParam<OutputCase> {};
-
-TEST_P(ReportOutput, MatchesExpectedFile) {
-  const OutputCase& c = GetParam();
-  const ReportRun run = Report(c.arguments);
-  std::string got = run.out;
-  if (!run.err.empty()) got += "--- stderr ---\n" + run.err;
-  const std::string expectedPath = std::string(TAMBERLISK_TEST_DIR) + "/golden/" + c.expected;
-  const char* regenerate = std::getenv("TAMBERLISK_REGENERATE");
-  if (regenerate != nullptr && regenerate[0] == '1') {
-    std::ofstream(expectedPath, std::ios::binary) << got;
-    GTEST_SKIP() << "rewrote " << expectedPath;
-  }
-  EXPECT_EQ(run.status, c.status);
-  const std::string expected = ReadFile(expectedPath);
-  ASSERT_FALSE(expected.empty()) << "missing " << expectedPath;
-  EXPECT_TRUE(got == expected) << c.arguments << " differs from " << c.expected << "\n--- got ---\n"
-                               << got.substr(0, 4000);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, ReportOutput, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
-
 // The --json document of a listing, parsed with UTF-8 validation.
 rapidjson::Document ParseJson(const std::string& text) {
   rapidjson::Document doc;
@@ -116,7 +36,7 @@ rapidjson::Document ParseJson(const std::string& text) {
 TEST(JsonOutput, ParsesBackToTheAnalysedFigures) {
   for (const char* arguments : {"--json ../../samples/callgraph.asm", "--json fixtures/chains.asm",
                                 "--68k --json golden/chains.68k", "--json fixtures/calls"}) {
-    const ReportRun run = Report(arguments);
+    const ReportRun run = RunReport(arguments);
     ASSERT_EQ(run.status, 0) << arguments;
     const rapidjson::Document doc = ParseJson(run.out);
     ASSERT_TRUE(doc.IsObject()) << arguments;
@@ -163,7 +83,7 @@ std::string WriteScratch(const std::string& name, const std::string& text) {
 
 TEST(JsonOutput, NamesKeepEveryByte) {
   const std::string listing = WriteScratch("odd_names.asm", kOddNames);
-  const ReportRun run = Report("--json " + listing);
+  const ReportRun run = RunReport("--json " + listing);
   ASSERT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("\"caf\xc3\xa9\""), std::string::npos) << "valid UTF-8 stays as it is";
   EXPECT_NE(run.out.find("\"bad\\u00FF\\u00FE\""), std::string::npos) << run.out;
@@ -215,7 +135,7 @@ TEST(JsonOutput, TheSameDocumentWhenWrittenInSlices) {
 
 TEST(CsvOutput, QuotesOnlyWhatRfc4180Needs) {
   const std::string listing = WriteScratch("odd_names_csv.asm", kOddNames);
-  const ReportRun run = Report("--csv " + listing);
+  const ReportRun run = RunReport("--csv " + listing);
   ASSERT_EQ(run.status, 0);
   std::istringstream rows(run.out);
   std::vector<std::string> lines;
@@ -245,7 +165,7 @@ TEST(CsvOutput, NamesThatLookLikeFormulasBecomeText) {
     text += lines;
   }
   const std::string listing = WriteScratch("formula_names_csv.asm", text);
-  const ReportRun run = Report("--csv " + listing);
+  const ReportRun run = RunReport("--csv " + listing);
   ASSERT_EQ(run.status, 0);
   std::istringstream rows(run.out);
   std::string line;
@@ -266,7 +186,7 @@ TEST(DotOutput, GraphvizReadsEveryGraph) {
        {std::string("--dot ../../samples/callgraph.asm"), std::string("--dot fixtures/chains.asm"),
         std::string("--dot --root top --depth 0 fixtures/chains.asm"), std::string("--68k --dot golden/chains.68k"),
         "--dot " + oddListing}) {
-    const ReportRun run = Report(arguments);
+    const ReportRun run = RunReport(arguments);
     ASSERT_EQ(run.status, 0) << arguments;
     const std::string graph = WriteScratch("graph.dot", run.out);
     const std::string errors = ::testing::TempDir() + "dot_errors_" + std::to_string(getpid());
@@ -311,14 +231,14 @@ TEST(ReportOutputs, UsageErrorsAndLimits) {
       {"--csv --max-chain 239 fixtures/chains.asm", 3},
   };
   for (const auto& c : cases) {
-    const ReportRun run = Report(c.arguments);
+    const ReportRun run = RunReport(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
     if (c.status == 2) {
       EXPECT_NE(run.err.find("(try --help)"), std::string::npos) << c.arguments;
     }
   }
   // Two executables, each disassembled in turn: the diff of two builds.
-  const ReportRun builds = Report("--diff --json fixtures/calls fixtures/chains");
+  const ReportRun builds = RunReport("--diff --json fixtures/calls fixtures/chains");
   ASSERT_EQ(builds.status, 0) << builds.err;
   const rapidjson::Document diff = ParseJson(builds.out);
   EXPECT_EQ(diff["totals"]["functions"][0].GetUint(), 9u);  // calls.c
@@ -326,11 +246,11 @@ TEST(ReportOutputs, UsageErrorsAndLimits) {
   EXPECT_EQ(diff["removed"].Size() - diff["added"].Size(), 1u);
 
   // A root that the listing does not hold is named.
-  const ReportRun noRoot = Report("--dot --root nowhere fixtures/chains.asm");
+  const ReportRun noRoot = RunReport("--dot --root nowhere fixtures/chains.asm");
   EXPECT_EQ(noRoot.status, 2);
   EXPECT_EQ(noRoot.err, "tamberlisk-report: no function named nowhere in fixtures/chains.asm\n");
   // A failed analysis says why on standard error and writes no JSON.
-  const ReportRun missing = Report("--json golden/missing.asm");
+  const ReportRun missing = RunReport("--json golden/missing.asm");
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err.find("Cant open file !!"), std::string::npos) << missing.err;
 }
