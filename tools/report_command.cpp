@@ -138,18 +138,20 @@ int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput,
 // that file is itself one of the inputs (the --diff of OLD.elf and RAM:dump.asm),
 // it would be overwritten before or after it is read. The refusal, or "".
 std::string ListingOverwritesAnInput(const std::vector<const char*>& listings) {
-  if (listings.size() < 2) return "";
-  std::string listingHost, error;
-  if (!platform::ResolveVolumePath(kListingPath, listingHost, error)) return "";
-  for (const char* named : listings) {
+  std::string error;
+  auto isExecutable = [&error](const char* input) {
     std::string hostPath;
-    if (!platform::ResolveVolumePath(named, hostPath, error) || !IsSameFile(hostPath.c_str(), listingHost.c_str()))
-      continue;
-    for (const char* other : listings) {
-      std::string otherHost;
-      if (other != named && platform::ResolveVolumePath(other, otherHost, error) && IsRegularFile(otherHost.c_str()) &&
-          IsElfFile(other)) {
-        return std::string("disassembling ") + other + " would overwrite " + named +
+    return platform::ResolveVolumePath(input, hostPath, error) && IsRegularFile(hostPath.c_str()) && IsElfFile(input);
+  };
+  for (const char* executable : listings) {
+    if (!isExecutable(executable)) continue;
+    std::string listingHost;
+    if (!platform::ResolveVolumePath(kListingPath, listingHost, error)) return "";
+    for (const char* named : listings) {
+      std::string hostPath;
+      if (named != executable && platform::ResolveVolumePath(named, hostPath, error) &&
+          IsSameFile(hostPath.c_str(), listingHost.c_str())) {
+        return std::string("disassembling ") + executable + " would overwrite " + named +
                ", which is an input: copy it elsewhere first";
       }
     }
