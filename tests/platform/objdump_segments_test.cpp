@@ -8,15 +8,20 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/available_memory.h"
+#include "platform/elf_cut_points.h"
 #include "platform/elf_cut_points.h"
 #include "platform/host_command.h"
 #include "platform/objdump_segments.h"
@@ -345,6 +350,43 @@ TEST(ObjdumpSegments, WhenAnySegmentIsNotAsExpectedNothingIsWritten) {
   scratch.SetEnv("FAULT", "none");
   std::string listing;
   EXPECT_EQ(InSegments(kLibc, 4, listing), SegmentOutcome::Written);
+}
+
+// The executable cut short and written again (cp over it) while its cut points are
+// read: every reading ends, with the cut points or with false, and none ends the
+// process (a mapping of the file would, with SIGBUS).
+TEST(ObjdumpSegments, AnExecutableRewrittenInPlaceWhileItsCutPointsAreReadEndsNoRun) {
+  if (access(kLibc, R_OK) != 0) GTEST_SKIP() << "needs " << kLibc;
+  Scratch scratch("tamberlisk-segments");
+  ASSERT_FALSE(scratch.dir.empty());
+  const std::string copy = scratch.dir + "/libc.so";
+  fs::copy_file(kLibc, copy);
+  std::ifstream in(kLibc, std::ios::binary);
+  const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::atomic<bool> done{false};
+  std::thread rewriter([&] {
+    while (!done) {
+      std::ofstream(copy, std::ios::binary | std::ios::trunc).write(contents.data(), 4096);
+      std::ofstream(copy, std::ios::binary | std::ios::trunc).write(contents.data(), contents.size());
+    }
+  });
+  int found = 0;
+  for (int i = 0; i < 200; ++i) {
+    const int fd = open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    platform::CutPoints points;
+    std::string why;
+    found += platform::FindCutPoints(fd, points, why) ? 1 : 0;
+    close(fd);
+  }
+  done = true;
+  rewriter.join();
+  const int fd = open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+  platform::CutPoints points;
+  std::string why;
+  EXPECT_TRUE(platform::FindCutPoints(fd, points, why)) << why;  // whole again
+  close(fd);
+  std::cout << found << " of 200 readings found the cut points\n";
 }
 
 // Another build renamed into the executable's place after the first segment:
