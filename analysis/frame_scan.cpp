@@ -2,6 +2,7 @@
 // moves of r1, its tail calls and its jumps through a function pointer.
 #include "analysis/frame_scan.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,21 +60,25 @@ int RegisterOf(const TokenSpan& text) {
   return n < 32 ? n : -1;
 }
 
-// A signed decimal or "0x" hexadecimal number, the whole text, in `value`.
+// A signed decimal or "0x" hexadecimal number, the whole text, in `value`; none
+// of 2^33 or more in magnitude (no instruction's field holds one), so that the
+// arithmetic on it stays far from overflow.
 bool ImmediateOf(const TokenSpan& text, int64_t& value) {
   if (text.length == 0 || text.length > 20) return false;
   char buffer[24];
   std::memcpy(buffer, text.start, text.length);
   buffer[text.length] = '\0';
   char* end = nullptr;
+  errno = 0;
   value = std::strtoll(buffer, &end, 0);
-  return end == buffer + text.length;
+  constexpr int64_t kLimit = int64_t{1} << 33;
+  return errno == 0 && end == buffer + text.length && value > -kLimit && value < kLimit;
 }
 
 // "D(rN)" of a load or store: the displacement and the base register.
 bool Displacement(const TokenSpan& text, int64_t& displacement, int& base) {
   const char* open = static_cast<const char*>(std::memchr(text.start, '(', text.length));
-  if (open == nullptr || text.start[text.length - 1] != ')') return false;
+  if (open == nullptr || text.start[text.length - 1] != ')') return false;  // a '(' found: not empty
   const TokenSpan before{text.start, static_cast<size_t>(open - text.start)};
   const TokenSpan inside{open + 1, static_cast<size_t>(text.start + text.length - 1 - (open + 1))};
   base = RegisterOf(inside);

@@ -98,11 +98,18 @@ def reg(t):
     m = REG.fullmatch(t)
     return int(m.group(1)) if m and int(m.group(1)) < 32 else None
 
+NUMBER = re.compile(rb'([+-]?)(0[xX][0-9a-fA-F]+|0[0-7]*|[1-9][0-9]*)')
+
 def imm(t):
-    try:
-        return int(t, 0) if t and len(t) <= 20 else None
-    except ValueError:
+    """An instruction's number as C's strtoll reads it with base 0 (0x hexadecimal, a
+    leading 0 octal), the whole token, below 2^33 in magnitude."""
+    m = NUMBER.fullmatch(t) if len(t) <= 20 else None
+    if not m:
         return None
+    digits = m.group(2)
+    v = int(digits, 16) if digits[:2] in (b'0x', b'0X') else int(digits, 8) if digits[:1] == b'0' else int(digits)
+    v = -v if m.group(1) == b'-' else v
+    return v if -(1 << 33) < v < (1 << 33) else None
 
 class PPCFrame:
     """One function's instructions in order: its first allocation of r1 is its

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "analysis/analysis_run.h"
+#include "analysis/call_graph.h"
 #include "analysis/funcs.h"
+#include "analysis/line_facts.h"
 #include "analysis/readers.h"
 #include "analysis/work_pool.h"
 #include "tests/analysis/literal_analysis.h"
@@ -65,10 +67,19 @@ void AnalyseFuzzInput(const uint8_t* data, size_t size, int32_t (*reader)(FILE*)
   // the parallel passes, so cuts fall everywhere in what the fuzzer makes; the
   // other half runs as the program does.
   SetListingRangeBytesForTesting(size > 0 && data[0] < 128 ? 1 + data[0] % 64 : 0);
+  StartLineFacts();  // the frame scan and the other line facts, which leave the console text alone
   int32_t result = ReadFuncsWith(file, reader);
   SetListingRangeBytesForTesting(0);
   std::fclose(file);
   Check(result == 1);
+  {
+    // Every chain holds at least the function's own frame; the marks imply each other.
+    const CallChains chains = ComputeCallChains(TakeLineFacts(P.numFuncs));
+    for (int32_t f = 0; f < P.numFuncs; ++f) {
+      Check(chains.chainStack[f] >= chains.frame[f]);
+      Check(!(chains.flags[f] & kDynamic) || (chains.flags[f] & kReachesDynamic));
+    }
+  }
   // The whole console text equals that of the straightforward implementation.
   if (compare) {
     std::string printed = ReadOutput();
