@@ -1,6 +1,8 @@
 // The page of one build: its data in columns, which the page's script reads.
 #include "analysis/export_html.h"
 
+#include <string>
+
 #include "analysis/funcs.h"
 #include "analysis/html_page.h"
 #include "analysis/json_text.h"
@@ -31,7 +33,22 @@ void WriteNumbers(JsonOutput& json, const char (&key)[N], const std::vector<int3
 
 }  // namespace
 
-bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains) {
+// "key": {"num": value(i), ...} for the functions where has(i) holds: the names
+// that few functions have stay small in a page of many functions.
+template <size_t N, typename Has, typename Value>
+void WriteSparse(JsonOutput& json, const char (&key)[N], size_t functions, const Has& has, const Value& value) {
+  json.Key(key);
+  json.writer.StartObject();
+  for (size_t i = 0; i < functions; ++i) {
+    if (!has(i)) continue;
+    const std::string number = std::to_string(i);
+    json.writer.Key(number.c_str(), static_cast<rapidjson::SizeType>(number.size()));
+    value(i);
+  }
+  json.writer.EndObject();
+}
+
+bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains, const SymbolNames* names) {
   const size_t functions = P.numFuncs > 0 ? P.numFuncs : 0;
   JsonOutput json(nullptr);
   JsonWriter& w = json.writer;
@@ -53,7 +70,22 @@ bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains) {
 
   json.Key("functions");
   w.StartObject();
-  WriteColumn(json, "name", functions, [&](JsonWriter&, size_t i) { json.Text(P.funcs[i].name); });
+  WriteColumn(json, "name", functions, [&](JsonWriter&, size_t i) {
+    json.Text(names != nullptr ? names->full[i].c_str() : P.funcs[i].name);
+  });
+  if (names != nullptr) {
+    WriteSparse(
+        json, "aliases", functions, [&](size_t i) { return i < names->aliases.size() && !names->aliases[i].empty(); },
+        [&](size_t i) {
+          w.StartArray();
+          for (const std::string& alias : names->aliases[i]) json.Text(alias.c_str());
+          w.EndArray();
+        });
+    WriteSparse(
+        json, "demangled", functions,
+        [&](size_t i) { return i < names->demangled.size() && !names->demangled[i].empty(); },
+        [&](size_t i) { json.Text(names->demangled[i].c_str()); });
+  }
   WriteColumn(json, "address", functions,
               [&](JsonWriter& v, size_t i) { v.Uint(static_cast<uint32_t>(P.funcs[i].offset)); });
   WriteColumn(json, "size", functions, [&](JsonWriter& v, size_t i) { v.Int(P.funcs[i].size); });

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "analysis/call_graph.h"
+#include "analysis/symbol_names.h"
 
 // Writes the page of P's tables and their chains (ComputeCallChains) to `out`.
 // Its data holds, by function number, the columns name, address, size, calls,
@@ -14,6 +15,9 @@
 // calls by caller
 // (edges.start, edges.target, edges.count, as CallEdges); each function's
 // component and each component's next one (chains.component, chains.next), from
-// which the page follows the deepest chain; and the statistics. Returns false
-// when the file reports a write error.
-bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains);
+// which the page follows the deepest chain; and the statistics. With `names`,
+// the names are the whole ones, and the functions that have aliases or a
+// demangled name have them in "aliases" and "demangled" (objects by function
+// number); without, the tables' names. Returns false when the file reports a
+// write error.
+bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains, const SymbolNames* names = nullptr);

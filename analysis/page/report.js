@@ -53,7 +53,7 @@
   var COLUMNS = [
     { key: "num", label: "#", kind: "num", first: "asc", value: function (i) { return i; } },
     { key: "address", label: "Address", kind: "hex", first: "asc", source: "address" },
-    { key: "name", label: "Name", kind: "text", first: "asc", source: "name" },
+    { key: "name", label: "Name", kind: "text", first: "asc", source: "name", value: shownName },
     { key: "size", label: "Size", kind: "num", first: "desc", source: "size" },
     { key: "calls", label: "Calls", kind: "num", first: "desc", source: "calls" },
     { key: "called", label: "Called", kind: "num", first: "desc", source: "called" },
