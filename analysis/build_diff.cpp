@@ -5,20 +5,49 @@
 #include <cinttypes>
 #include <unordered_map>
 
+#include "analysis/export_csv.h"
+#include "analysis/export_json.h"
 #include "analysis/funcs.h"
 #include "analysis/json_text.h"
 
 namespace {
 
+// The marks a diff compares, with the names the outputs give them.
+struct Mark {
+  uint8_t bit;
+  const char* name;
+};
+constexpr Mark kMarks[] = {{kRecursive, "recursive"},      {kUnbounded, "unbounded"},
+                           {kIndirect, "indirect"},        {kReachesIndirect, "reaches_indirect"},
+                           {kDynamic, "dynamic"},          {kReachesDynamic, "reaches_dynamic"}};
+constexpr uint8_t kMarkBits = kRecursive | kUnbounded | kIndirect | kReachesIndirect | kDynamic | kReachesDynamic;
+
 bool SameFigures(const FunctionFigures& a, const FunctionFigures& b) {
-  return a.size == b.size && a.stack == b.stack && a.chainStack == b.chainStack && a.calls == b.calls &&
-         a.called == b.called;
+  return a.size == b.size && a.stack == b.stack && a.frame == b.frame && a.chainStack == b.chainStack &&
+         a.calls == b.calls &&
+         a.called == b.called && a.selfCalls == b.selfCalls && (a.flags & kMarkBits) == (b.flags & kMarkBits);
 }
 
-int64_t AbsoluteSizeChange(const DiffRow& row) {
-  const int64_t before = row.before ? row.before->size : 0;
-  const int64_t after = row.after ? row.after->size : 0;
-  return after > before ? after - before : before - after;
+// The absolute change of the sort's figure (a missing side counts as 0).
+uint64_t AbsoluteChange(const DiffRow& row, DiffSort sort) {
+  auto figure = [sort](const FunctionFigures* f) -> int64_t {
+    if (f == nullptr) return 0;
+    switch (sort) {
+      case DiffSort::kStack:
+        return f->stack;
+      case DiffSort::kChain:
+        return static_cast<int64_t>(f->chainStack);
+      case DiffSort::kSize:
+        break;
+    }
+    return f->size;
+  };
+  const int64_t before = figure(row.before), after = figure(row.after);
+  return after > before ? static_cast<uint64_t>(after - before) : static_cast<uint64_t>(before - after);
+}
+
+std::string Label(const FunctionFigures& f) {
+  return f.occurrence > 1 ? f.name + " #" + std::to_string(f.occurrence) : f.name;
 }
 
 DiffTotal Totals(const std::vector<FunctionFigures>& before, const std::vector<FunctionFigures>& after,
@@ -82,19 +111,35 @@ void WritePair(JsonOutput& json, const char (&key)[N], Number before, Number aft
 
 }  // namespace
 
-std::vector<FunctionFigures> TakeFunctionFigures(const CallChains& chains) {
+std::vector<FunctionFigures> TakeFunctionFigures(const CallChains& chains, const SymbolNames& names,
+                                                 const std::vector<int32_t>& selfCalls) {
   std::vector<FunctionFigures> figures;
   figures.reserve(P.numFuncs > 0 ? P.numFuncs : 0);
   std::unordered_map<std::string, int32_t> seen;
   for (int32_t i = 0; i < P.numFuncs; ++i) {
     const FuncEntry& f = P.funcs[i];
-    figures.push_back(FunctionFigures{f.name, f.size, static_cast<uint32_t>(f.stack), chains.chainStack[i],
-                                      f.callCount, f.calledCount, ++seen[f.name], chains.flags[i]});
+    const size_t at = static_cast<size_t>(i);
+    FunctionFigures figure;
+    figure.name = at < names.full.size() ? names.full[at] : std::string(f.name);
+    if (at < names.demangled.size()) figure.demangled = names.demangled[at];
+    figure.num = i;
+    figure.address = static_cast<uint32_t>(f.offset);
+    figure.size = f.size;
+    figure.stack = static_cast<uint32_t>(f.stack);
+    figure.frame = chains.frame[i];
+    figure.chainStack = chains.chainStack[i];
+    figure.calls = f.callCount;
+    figure.called = f.calledCount;
+    figure.selfCalls = at < selfCalls.size() ? selfCalls[at] : 0;
+    figure.flags = chains.flags[i];
+    figure.occurrence = ++seen[figure.name];
+    figures.push_back(std::move(figure));
   }
   return figures;
 }
 
-BuildDiff DiffBuilds(const std::vector<FunctionFigures>& before, const std::vector<FunctionFigures>& after) {
+BuildDiff DiffBuilds(const std::vector<FunctionFigures>& before, const std::vector<FunctionFigures>& after,
+                     const DiffOptions& options) {
   // OLD's functions of each name, in order; NEW's k-th function of a name takes the k-th.
   std::unordered_map<std::string, std::vector<size_t>> byName;
   for (size_t i = 0; i < before.size(); ++i) byName[before[i].name].push_back(i);
@@ -122,8 +167,9 @@ BuildDiff DiffBuilds(const std::vector<FunctionFigures>& before, const std::vect
     diff.removed.push_back(&before[i]);
     diff.rows.push_back(DiffRow{'-', &before[i], nullptr});
   }
-  std::stable_sort(diff.rows.begin(), diff.rows.end(),
-                   [](const DiffRow& a, const DiffRow& b) { return AbsoluteSizeChange(a) > AbsoluteSizeChange(b); });
+  std::stable_sort(diff.rows.begin(), diff.rows.end(), [&](const DiffRow& a, const DiffRow& b) {
+    return AbsoluteChange(a, options.sort) > AbsoluteChange(b, options.sort);
+  });
   diff.functions = Totals(before, after, Count);
   diff.totalSize = Totals(before, after, SizeSum);
   diff.maxStack = Totals(before, after, LargestStack);
@@ -131,7 +177,8 @@ BuildDiff DiffBuilds(const std::vector<FunctionFigures>& before, const std::vect
   return diff;
 }
 
-bool WriteDiffText(FILE* out, const char* oldPath, const char* newPath, const BuildDiff& diff) {
+bool WriteDiffText(FILE* out, const char* oldPath, const char* newPath, const BuildDiff& diff,
+                   const DiffFacts& facts) {
   std::fprintf(out, "<Tamberlisk diff: %s -> %s >\n", oldPath, newPath);
   std::fprintf(out, "%zu added, %zu removed, %zu changed\n", diff.added.size(), diff.removed.size(), diff.changed);
   if (!diff.rows.empty()) {
@@ -151,8 +198,18 @@ bool WriteDiffText(FILE* out, const char* oldPath, const char* newPath, const Bu
     WriteColumns(out, b, b ? static_cast<uint32_t>(b->calls) : 0, a, a ? static_cast<uint32_t>(a->calls) : 0, true);
     WriteColumns(out, b, b ? static_cast<uint32_t>(b->called) : 0, a, a ? static_cast<uint32_t>(a->called) : 0, true);
     const FunctionFigures& shown = a ? *a : *b;
-    std::fprintf(out, "  %s", shown.name.c_str());
-    if (shown.occurrence > 1) std::fprintf(out, " #%" PRId32, shown.occurrence);
+    std::fprintf(out, "  %s", Label(shown).c_str());
+    if (facts.demangle && !shown.demangled.empty()) std::fprintf(out, " (%s)", shown.demangled.c_str());
+    if (a != nullptr && b != nullptr) {
+      for (const Mark& mark : kMarks) {
+        const bool was = b->flags & mark.bit, is = a->flags & mark.bit;
+        if (was != is) std::fprintf(out, " %c%s", is ? '+' : '-', mark.name);
+      }
+      if (a->frame != b->frame) std::fprintf(out, " frame %" PRIu32 "->%" PRIu32, b->frame, a->frame);
+      if (a->selfCalls != b->selfCalls) {
+        std::fprintf(out, " self_calls %" PRId32 "->%" PRId32, b->selfCalls, a->selfCalls);
+      }
+    }
     std::fputc('\n', out);
   }
   std::fputs("\nTotals (old -> new):\n", out);
@@ -163,17 +220,82 @@ bool WriteDiffText(FILE* out, const char* oldPath, const char* newPath, const Bu
   return std::fflush(out) == 0 && !std::ferror(out);
 }
 
-bool WriteDiffJson(FILE* out, const BuildDiff& diff) {
+namespace {
+
+void WriteRecord(JsonOutput& json, const FunctionFigures& f, bool demangle) {
+  JsonWriter& w = json.writer;
+  w.StartObject();
+  json.Key("name");
+  json.Text(f.name.c_str());
+  if (demangle) {
+    json.Key("demangled");
+    if (f.demangled.empty()) {
+      w.Null();
+    } else {
+      json.Text(f.demangled.c_str());
+    }
+  }
+  json.Key("index");
+  w.Int(f.occurrence);
+  json.Key("num");
+  w.Int(f.num);
+  json.Key("address");
+  w.Uint(f.address);
+  json.Key("size");
+  w.Int(f.size);
+  json.Key("stack");
+  w.Uint(f.stack);
+  json.Key("frame");
+  w.Uint(f.frame);
+  json.Key("chain_stack");
+  w.Uint64(f.chainStack);
+  json.Key("calls");
+  w.Int(f.calls);
+  json.Key("called");
+  w.Int(f.called);
+  json.Key("self_calls");
+  w.Int(f.selfCalls);
+  for (const Mark& mark : kMarks) {
+    json.Text(mark.name);
+    w.Bool(f.flags & mark.bit);
+  }
+  w.EndObject();
+}
+
+}  // namespace
+
+bool WriteDiffJson(FILE* out, const BuildDiff& diff, const DiffFacts& facts) {
   JsonOutput json(out);
   JsonWriter& w = json.writer;
   w.StartObject();
+  json.Key("schema_version");
+  w.Int(kJsonSchemaVersion);
+  json.Key("tool");
+  w.StartObject();
+  json.Key("name");
+  w.String("tamberlisk-report");
+  json.Key("version");
+  json.Text(facts.toolVersion);
+  w.EndObject();
+  if (facts.before != nullptr && facts.after != nullptr) {
+    json.Key("old");
+    WriteJsonInput(json, *facts.before);
+    json.Key("new");
+    WriteJsonInput(json, *facts.after);
+  }
   json.Key("added");
   w.StartArray();
-  for (const FunctionFigures* f : diff.added) json.Text(f->name.c_str());
+  for (const FunctionFigures* f : diff.added) {
+    WriteRecord(json, *f, facts.demangle);
+    json.Drain();
+  }
   w.EndArray();
   json.Key("removed");
   w.StartArray();
-  for (const FunctionFigures* f : diff.removed) json.Text(f->name.c_str());
+  for (const FunctionFigures* f : diff.removed) {
+    WriteRecord(json, *f, facts.demangle);
+    json.Drain();
+  }
   w.EndArray();
   json.Key("changed");
   w.StartArray();
@@ -182,11 +304,31 @@ bool WriteDiffJson(FILE* out, const BuildDiff& diff) {
     w.StartObject();
     json.Key("name");
     json.Text(row.after->name.c_str());
+    if (facts.demangle) {
+      json.Key("demangled");
+      if (row.after->demangled.empty()) {
+        w.Null();
+      } else {
+        json.Text(row.after->demangled.c_str());
+      }
+    }
+    json.Key("index");
+    w.Int(row.after->occurrence);
+    WritePair(json, "num", int64_t{row.before->num}, int64_t{row.after->num});
     WritePair(json, "size", int64_t{row.before->size}, int64_t{row.after->size});
     WritePair(json, "stack", uint64_t{row.before->stack}, uint64_t{row.after->stack});
+    WritePair(json, "frame", uint64_t{row.before->frame}, uint64_t{row.after->frame});
     WritePair(json, "chain_stack", row.before->chainStack, row.after->chainStack);
     WritePair(json, "calls", int64_t{row.before->calls}, int64_t{row.after->calls});
     WritePair(json, "called", int64_t{row.before->called}, int64_t{row.after->called});
+    WritePair(json, "self_calls", int64_t{row.before->selfCalls}, int64_t{row.after->selfCalls});
+    for (const Mark& mark : kMarks) {
+      json.Text(mark.name);
+      w.StartArray();
+      w.Bool(row.before->flags & mark.bit);
+      w.Bool(row.after->flags & mark.bit);
+      w.EndArray();
+    }
     w.EndObject();
     json.Drain();
   }
@@ -206,4 +348,107 @@ bool WriteDiffJson(FILE* out, const BuildDiff& diff) {
   w.EndObject();
   w.EndObject();
   return json.Finish();
+}
+
+bool WriteDiffCsv(FILE* out, const BuildDiff& diff, const DiffFacts& facts) {
+  std::fputs(facts.demangle ? "kind,name,demangled,index" : "kind,name,index", out);
+  for (const char* figure : {"size", "stack", "frame", "chain_stack", "calls", "called", "self_calls"}) {
+    std::fprintf(out, ",old_%s,new_%s", figure, figure);
+  }
+  for (const Mark& mark : kMarks) {
+    const char* figure = mark.name;
+    std::fprintf(out, ",old_%s,new_%s", figure, figure);
+  }
+  std::fputs("\r\n", out);
+  for (const DiffRow& row : diff.rows) {
+    const FunctionFigures& shown = row.after ? *row.after : *row.before;
+    std::fputs(row.kind == '+' ? "added," : row.kind == '-' ? "removed," : "changed,", out);
+    WriteCsvField(out, shown.name.c_str());
+    if (facts.demangle) {
+      std::fputc(',', out);
+      WriteCsvField(out, shown.demangled.c_str());
+    }
+    std::fprintf(out, ",%" PRId32, shown.occurrence);
+    auto side = [&](const FunctionFigures* f, auto value) {
+      std::fputc(',', out);
+      if (f != nullptr) std::fputs(std::to_string(value(*f)).c_str(), out);
+    };
+    auto both = [&](auto value) {
+      side(row.before, value);
+      side(row.after, value);
+    };
+    both([](const FunctionFigures& f) { return int64_t{f.size}; });
+    both([](const FunctionFigures& f) { return uint64_t{f.stack}; });
+    both([](const FunctionFigures& f) { return uint64_t{f.frame}; });
+    both([](const FunctionFigures& f) { return f.chainStack; });
+    both([](const FunctionFigures& f) { return int64_t{f.calls}; });
+    both([](const FunctionFigures& f) { return int64_t{f.called}; });
+    both([](const FunctionFigures& f) { return int64_t{f.selfCalls}; });
+    for (const Mark& mark : kMarks) both([&](const FunctionFigures& f) { return (f.flags & mark.bit) ? 1 : 0; });
+    std::fputs("\r\n", out);
+  }
+  return std::fflush(out) == 0 && !std::ferror(out);
+}
+
+bool WriteIncreaseViolations(FILE* out, const BuildDiff& diff, const DiffOptions& options, LimitFormat format,
+                             uint64_t maxViolations) {
+  bool exceeded = false;
+  for (const bool chain : {false, true}) {
+    if (chain ? !options.limitChainIncrease : !options.limitStackIncrease) continue;
+    const uint64_t allowed = chain ? options.maxChainIncrease : options.maxStackIncrease;
+    // The stack gate compares frames, as --max-stack does.
+    auto figure = [chain](const FunctionFigures& f) { return chain ? f.chainStack : uint64_t{f.frame}; };
+    std::vector<const DiffRow*> grown;
+    for (const DiffRow& row : diff.rows) {
+      if (row.kind == '~' && figure(*row.after) > figure(*row.before) &&
+          figure(*row.after) - figure(*row.before) > allowed) {
+        grown.push_back(&row);
+      }
+    }
+    std::stable_sort(grown.begin(), grown.end(), [&](const DiffRow* a, const DiffRow* b) {
+      return figure(*a->after) - figure(*a->before) > figure(*b->after) - figure(*b->before);
+    });
+    if (grown.empty()) continue;
+    exceeded = true;
+    const std::string heading =
+        std::string(chain ? "chain stack" : "stack") + " increase above " + std::to_string(allowed);
+    const size_t count = grown.size();
+    const size_t told = static_cast<size_t>(std::min<uint64_t>(maxViolations, count));
+    if (format == LimitFormat::kText) {
+      std::fprintf(out, "%s in %zu function%s:\n", heading.c_str(), count, count == 1 ? "" : "s");
+    } else if (format == LimitFormat::kMarkdown) {
+      std::fprintf(out, "### %s in %zu function%s\n\n| Function | Old | New | Increase |\n|---|---:|---:|---:|\n",
+                   MarkdownEscaped(heading).c_str(), count, count == 1 ? "" : "s");
+    }
+    for (size_t i = 0; i < told; ++i) {
+      const FunctionFigures& before = *grown[i]->before;
+      const FunctionFigures& after = *grown[i]->after;
+      const std::string name = Label(after);
+      const uint64_t was = figure(before), is = figure(after);
+      const std::string change = std::to_string(was) + " -> " + std::to_string(is) + " (+" + std::to_string(is - was) + ")";
+      switch (format) {
+        case LimitFormat::kText:
+          std::fprintf(out, "  %s %s\n", name.c_str(), change.c_str());
+          break;
+        case LimitFormat::kGithub:
+          std::fprintf(out, "::error title=%s::%s\n", GithubEscaped(heading, true).c_str(),
+                       GithubEscaped(name + " " + change, false).c_str());
+          break;
+        case LimitFormat::kMarkdown:
+          std::fprintf(out, "| %s | %" PRIu64 " | %" PRIu64 " | +%" PRIu64 " |\n", MarkdownEscaped(name).c_str(), was, is,
+                       is - was);
+          break;
+      }
+    }
+    if (told < count) {
+      const std::string more = "… and " + std::to_string(count - told) + " more";
+      if (format == LimitFormat::kText) std::fprintf(out, "  %s\n", more.c_str());
+      if (format == LimitFormat::kGithub) {
+        std::fprintf(out, "::error title=%s::%s\n", GithubEscaped(heading, true).c_str(), more.c_str());
+      }
+      if (format == LimitFormat::kMarkdown) std::fprintf(out, "\n%s\n", more.c_str());
+    }
+    if (format == LimitFormat::kMarkdown) std::fputc('\n', out);
+  }
+  return exceeded;
 }

@@ -6,8 +6,6 @@
 
 #include "analysis/funcs.h"
 
-namespace {
-
 // A text field, quoted only where RFC 4180 needs it. A text that begins with
 // '=', '+', '-', '@', tab or CR gets a leading "'", so that a spreadsheet shows it
 // as text and never evaluates it as a formula.
@@ -27,17 +25,22 @@ void WriteCsvField(FILE* out, const char* text) {
   std::fputc('"', out);
 }
 
-}  // namespace
-
-bool WriteCsvFunctions(FILE* out, const CallChains& chains) {
-  std::fputs("num,name,address,size,calls,called,branches,stack,frame,dynamic,chain_stack,recursive,unbounded,"
+bool WriteCsvFunctions(FILE* out, const CallChains& chains, const SymbolNames* names) {
+  const bool demangled = names != nullptr && names->demangle;
+  std::fputs(demangled ? "num,name,demangled," : "num,name,", out);
+  std::fputs("address,size,calls,called,branches,stack,frame,dynamic,chain_stack,recursive,unbounded,"
              "indirect,reaches_indirect,reaches_dynamic\r\n",
              out);
   for (int32_t i = 0; i < P.numFuncs; ++i) {
     const FuncEntry& f = P.funcs[i];
     const uint8_t flags = chains.flags[i];
+    const size_t at = static_cast<size_t>(i);
     std::fprintf(out, "%" PRId32 ",", f.num);
-    WriteCsvField(out, f.name);
+    WriteCsvField(out, names != nullptr && at < names->full.size() ? names->full[at].c_str() : f.name);
+    if (demangled) {
+      std::fputc(',', out);
+      WriteCsvField(out, at < names->demangled.size() ? names->demangled[at].c_str() : "");
+    }
     std::fprintf(out,
                  ",%" PRIu32 ",%" PRId32 ",%" PRId32 ",%" PRId32 ",%" PRId32 ",%" PRIu32 ",%" PRIu32 ",%d,%" PRIu64
                  ",%d,%d,%d,%d,%d\r\n",

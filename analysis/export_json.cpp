@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/chain_cycles.h"
 #include "analysis/funcs.h"
 #include "analysis/json_text.h"
 #include "analysis/work_pool.h"
@@ -67,13 +68,31 @@ JsonSlices FormatCalls(const CallEdges& edges) {
   });
 }
 
-void WriteFunction(JsonOutput& json, const FuncEntry& f, uint32_t frame, uint64_t chainStack, uint8_t flags) {
+void WriteFunction(JsonOutput& json, const JsonFacts& facts, const CallChains& chains, const ChainCycles& cycles,
+                   size_t i) {
+  const FuncEntry& f = P.funcs[i];
+  const uint8_t flags = chains.flags[i];
+  const SymbolNames* names = facts.names;
   JsonWriter& w = json.writer;
   w.StartObject();
   json.Key("num");
   w.Int(f.num);
   json.Key("name");
-  json.Text(f.name);
+  json.Text(names != nullptr && i < names->full.size() ? names->full[i].c_str() : f.name);
+  if (names != nullptr && names->demangle) {
+    json.Key("demangled");
+    if (i < names->demangled.size() && !names->demangled[i].empty()) {
+      json.Text(names->demangled[i].c_str());
+    } else {
+      w.Null();
+    }
+  }
+  json.Key("aliases");
+  w.StartArray();
+  if (names != nullptr && i < names->aliases.size()) {
+    for (const std::string& alias : names->aliases[i]) json.Text(alias.c_str());
+  }
+  w.EndArray();
   json.Key("address");
   w.Uint(static_cast<uint32_t>(f.offset));
   json.Key("size");
@@ -87,11 +106,13 @@ void WriteFunction(JsonOutput& json, const FuncEntry& f, uint32_t frame, uint64_
   json.Key("stack");
   w.Uint(static_cast<uint32_t>(f.stack));
   json.Key("frame");
-  w.Uint(frame);
+  w.Uint(chains.frame[i]);
   json.Key("dynamic");
   w.Bool(flags & kDynamic);
   json.Key("chain_stack");
-  w.Uint64(chainStack);
+  w.Uint64(chains.chainStack[i]);
+  json.Key("self_calls");
+  w.Int(facts.selfCalls != nullptr && i < facts.selfCalls->size() ? (*facts.selfCalls)[i] : 0);
   json.Key("recursive");
   w.Bool(flags & kRecursive);
   json.Key("unbounded");
@@ -102,21 +123,58 @@ void WriteFunction(JsonOutput& json, const FuncEntry& f, uint32_t frame, uint64_
   w.Bool(flags & kReachesIndirect);
   json.Key("reaches_dynamic");
   w.Bool(flags & kReachesDynamic);
+  json.Key("cycle");
+  const int32_t cycle = CycleOf(chains, cycles, static_cast<int32_t>(i));
+  if (cycle >= 0) {
+    w.Int(cycle);
+  } else {
+    w.Null();
+  }
+  json.Key("worst_path");
+  w.StartArray();
+  for (const PathStep& step : WorstPath(chains, cycles, static_cast<int32_t>(i))) {
+    if (step.cycle >= 0) {
+      w.StartObject();
+      json.Key("cycle");
+      w.Int(step.cycle);
+      w.EndObject();
+    } else if (step.tail) {
+      w.StartObject();
+      json.Key("tail_call");
+      w.Int(step.function);
+      w.EndObject();
+    } else {
+      w.Int(step.function);
+    }
+  }
+  w.EndArray();
   w.EndObject();
 }
 
-bool WriteDocument(FILE* out, const char* listing, const CallChains& chains, const JsonSlices& calls) {
+bool WriteDocument(FILE* out, const JsonFacts& facts, const CallChains& chains, const JsonSlices& calls) {
   const size_t functions = P.numFuncs > 0 ? P.numFuncs : 0;
+  const ChainCycles cycles = NumberCycles(chains);
   JsonOutput json(out);
   JsonWriter& w = json.writer;
   w.StartObject();
+  json.Key("schema_version");
+  w.Int(kJsonSchemaVersion);
+  json.Key("tool");
+  w.StartObject();
+  json.Key("name");
+  json.Text(facts.toolName);
+  json.Key("version");
+  json.Text(facts.toolVersion);
+  w.EndObject();
+  json.Key("input");
+  WriteJsonInput(json, *facts.input);
   json.Key("listing");
-  json.Text(listing);
+  json.Text(facts.input->path.c_str());
 
   json.Key("functions");
   w.StartArray();
   AppendSlices(json, FormatInSlices(functions, [&](JsonOutput& slice, size_t i) {
-                WriteFunction(slice, P.funcs[i], chains.frame[i], chains.chainStack[i], chains.flags[i]);
+                WriteFunction(slice, facts, chains, cycles, i);
               }));
   w.EndArray();
 
@@ -124,6 +182,41 @@ bool WriteDocument(FILE* out, const char* listing, const CallChains& chains, con
   w.StartArray();
   AppendSlices(json, calls);
   w.EndArray();
+
+  json.Key("cycles");
+  w.StartArray();
+  for (size_t id = 0; id < cycles.componentOfId.size(); ++id) {
+    const int32_t c = cycles.componentOfId[id];
+    w.StartObject();
+    json.Key("id");
+    w.Int(static_cast<int32_t>(id));
+    json.Key("members");
+    w.StartArray();
+    for (int32_t m = chains.memberStart[c]; m < chains.memberStart[c + 1]; ++m) w.Int(chains.members[m]);
+    w.EndArray();
+    w.EndObject();
+    json.Drain();
+  }
+  w.EndArray();
+
+  if (facts.violations != nullptr) {
+    json.Key("violations");
+    w.StartArray();
+    for (const LimitViolation& v : *facts.violations) {
+      w.StartObject();
+      json.Key("limit");
+      w.String(v.chain ? "chain" : "stack");
+      json.Key("max");
+      w.Uint64(v.limit);
+      json.Key("function");
+      w.Int(v.function);
+      json.Key("value");
+      w.Uint64(v.value);
+      w.EndObject();
+      json.Drain();
+    }
+    w.EndArray();
+  }
 
   uint32_t maxStack = 0;
   for (size_t i = 0; i < functions; ++i) maxStack = std::max(maxStack, static_cast<uint32_t>(P.funcs[i].stack));
@@ -149,18 +242,43 @@ bool WriteDocument(FILE* out, const char* listing, const CallChains& chains, con
 
 }  // namespace
 
-bool WriteJsonReport(FILE* out, const char* listing, const CallChains& chains) {
-  return WriteDocument(out, listing, chains, FormatCalls(chains.edges));
+void WriteJsonInput(JsonOutput& json, const InputFacts& input) {
+  JsonWriter& w = json.writer;
+  w.StartObject();
+  json.Key("path");
+  json.Text(input.path.c_str());
+  json.Key("absolute_path");
+  if (input.absolutePath.empty()) {
+    w.Null();
+  } else {
+    json.Text(input.absolutePath.c_str());
+  }
+  json.Key("kind");
+  w.String(input.executable ? "executable" : "listing");
+  if (input.executable) {
+    json.Key("machine");
+    json.Text(input.machine.c_str());
+    json.Key("stripped");
+    w.Bool(input.stripped);
+    json.Key("size");
+    w.Uint64(input.size);
+  }
+  w.EndObject();
 }
 
-bool WriteJsonReportComputingChains(FILE* out, const char* listing, const ReadingFacts& facts, CallChains& chains) {
-  CallEdges edges = CollectCallEdges(facts.tailCalls);
+bool WriteJsonReport(FILE* out, const JsonFacts& facts, const CallChains& chains) {
+  return WriteDocument(out, facts, chains, FormatCalls(chains.edges));
+}
+
+bool WriteJsonReportComputingChains(FILE* out, const JsonFacts& facts, const ReadingFacts& lineFacts,
+                                    CallChains& chains) {
+  CallEdges edges = CollectCallEdges(lineFacts.tailCalls);
   // The search for the chains walks the graph on a thread of its own while the
   // analysis's threads format the calls.
   std::exception_ptr failed;
   std::thread search([&] {
     try {
-      chains = ChainsOfEdges(edges, facts);
+      chains = ChainsOfEdges(edges, lineFacts);
     } catch (...) {
       failed = std::current_exception();
     }
@@ -175,5 +293,5 @@ bool WriteJsonReportComputingChains(FILE* out, const char* listing, const Readin
   search.join();
   if (failed) std::rethrow_exception(failed);
   chains.edges = std::move(edges);
-  return WriteDocument(out, listing, chains, calls);
+  return WriteDocument(out, facts, chains, calls);
 }

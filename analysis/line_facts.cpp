@@ -59,15 +59,18 @@ ReadingFacts TakeLineFacts(int32_t numFuncs) {
     facts.bits = std::move(collection->bits);
     facts.frame = std::move(collection->frame);
     facts.tailCalls = std::move(collection->tailCalls);
+    facts.selfCalls = std::move(collection->selfCalls);
   }
   facts.bits.resize(count, 0);
   facts.frame.resize(count, 0);
+  facts.selfCalls.resize(count, 0);
   if (collection) {
     for (const PendingSelfCall& call : collection->pending) {
       if (call.num >= numFuncs || call.name != P.funcs[call.num].name) continue;
       const auto start = static_cast<uint32_t>(P.funcs[call.num].offset);
       if (call.address == kNoCallAddress || call.address == start || call.callIndex < 0) {
         facts.bits[call.num] |= kFactSelfCall;
+        ++facts.selfCalls[call.num];
       } else {
         collection->addressed.push_back(AddressedSelfCall{call.num, call.callIndex});
       }
@@ -78,6 +81,7 @@ ReadingFacts TakeLineFacts(int32_t numFuncs) {
       const CallEntry* entry = call.callIndex < P.numCalls ? &P.calls[call.callIndex] : nullptr;
       if (entry == nullptr || entry->target == nullptr || entry->target == entry->caller) {
         facts.bits[call.num] |= kFactSelfCall;
+        ++facts.selfCalls[call.num];
       }
     }
   }
@@ -125,6 +129,10 @@ void RecordLineFacts(int32_t num, uint8_t bits) {
   size_t at = static_cast<size_t>(num);
   if (lineFacts->bits.size() <= at) lineFacts->bits.resize(at + 1, 0);
   lineFacts->bits[at] |= bits;
+  if (bits & kFactSelfCall) {
+    if (lineFacts->selfCalls.size() <= at) lineFacts->selfCalls.resize(at + 1, 0);
+    ++lineFacts->selfCalls[at];
+  }
 }
 
 void RecordPendingSelfCall(int32_t num, const char* name, size_t length, int32_t callIndex, int64_t address) {

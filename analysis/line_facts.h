@@ -49,6 +49,7 @@ struct AddressedSelfCall {
 struct LineFacts {
   std::mutex lock;            // guards all; taken only for lines that hold a fact
   std::vector<uint8_t> bits;  // grows to the highest function number noted
+  std::vector<int32_t> selfCalls;  // lines calling their own function, likewise
   std::vector<PendingSelfCall> pending;
   std::vector<AddressedSelfCall> addressed;
   std::vector<uint32_t> frame;           // by function number; grows as bits do
@@ -56,11 +57,13 @@ struct LineFacts {
   FrameScan68k scan68k;                  // the 68k reader's scan of its current function
 };
 
-// What a reading's collection gives: by function number, the fact bits and the
-// frames; the tail calls sorted by function and address.
+// What a reading's collection gives: by function number, the fact bits, the
+// frames and the number of lines calling the function itself (each line counted
+// once); the tail calls sorted by function and address.
 struct ReadingFacts {
   std::vector<uint8_t> bits;
   std::vector<uint32_t> frame;
+  std::vector<int32_t> selfCalls;
   std::vector<TailCallLine> tailCalls;
 };
 

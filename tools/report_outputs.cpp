@@ -21,6 +21,8 @@
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/stack_limits.h"
+#include "analysis/chain_cycles.h"
+#include "analysis/symbol_names.h"
 
 namespace {
 
@@ -111,11 +113,17 @@ int WithConsoleSetAside(const AnalyseInputFn& analyse, const char* listing, Inpu
   return status;
 }
 
-// One analysis into P, with the chains computed before the report. Returns the
-// analysis's status (0 when the tables are ready).
-int Analyse(const char* listing, const AnalyseInputFn& analyse, bool wantFacts, bool report, bool chainInStackR,
-            bool chainsLater = false) {
+// One analysis into P, with the chains computed before the report, and the names
+// of its functions (whole, with aliases and demangled names as asked) unless it
+// is the console report. Returns the analysis's status (0 when the tables are
+// ready).
+struct Analysed {
   InputFacts input;
+  SymbolNames names;
+};
+
+int Analyse(const char* listing, const AnalyseInputFn& analyse, const OutputOptions& options, bool wantFacts,
+            bool report, bool chainInStackR, bool chainsLater, Analysed& result) {
   FreeFuncs();
   P = FuncsState{};
   plan.chainInStackR = chainInStackR;
@@ -124,11 +132,21 @@ int Analyse(const char* listing, const AnalyseInputFn& analyse, bool wantFacts, 
   plan.facts = ReadingFacts{};
   plan.chains = CallChains{};
   if (wantFacts) StartLineFacts();
+  if (!report) StartLongNames();
   beforeReport = CompleteTables;
-  const int status = report ? analyse(listing, input) : WithConsoleSetAside(analyse, listing, input);
+  const int status = report ? analyse(listing, result.input) : WithConsoleSetAside(analyse, listing, result.input);
   beforeReport = nullptr;
   TakeLineFacts(0);  // ends a collection that a failed reading left open
-  return status;
+  result.names = MakeSymbolNames();
+  if (status != 0) return status;
+  if (result.input.executable) {
+    std::string why;
+    if (!AddSymbolAliases(result.names, result.input.hostPath.c_str(), why)) {
+      std::fprintf(stderr, "tamberlisk-report: no aliases from %s: %s\n", listing, why.c_str());
+    }
+  }
+  if (options.demangle) AddDemangledNames(result.names);
+  return 0;
 }
 
 // A decimal number without sign, no larger than uint64_t holds.
@@ -142,11 +160,29 @@ bool ParseCount(const char* text, uint64_t& value) {
   return true;
 }
 
+// The functions a name lookup finds: by whole name, name without version, alias
+// or (with --demangle) demangled name. An unknown name is told with the nearest
+// names, and gives false.
+bool LookUp(const SymbolNames& names, const char* query, const char* listing, std::vector<int32_t>& found) {
+  const std::vector<int32_t> matches = FindFunctions(names, query);
+  if (!matches.empty()) {
+    found.insert(found.end(), matches.begin(), matches.end());
+    return true;
+  }
+  std::string nearest;
+  for (const std::string& name : NearestNames(names, query, 3)) nearest += (nearest.empty() ? "" : ", ") + name;
+  std::fprintf(stderr, "tamberlisk-report: no function named %s in %s%s%s\n", query, listing,
+               nearest.empty() ? "" : "; nearest: ", nearest.c_str());
+  return false;
+}
+
 }  // namespace
 
 int TakeOutputOption(int argc, char** argv, int& i, OutputOptions& options, std::string& error) {
   const std::string arg = argv[i];
-  const bool takesValue = arg == "--root" || arg == "--depth" || arg == "--max-stack" || arg == "--max-chain";
+  const bool takesValue = arg == "--root" || arg == "--depth" || arg == "--max-stack" || arg == "--max-chain" ||
+                          arg == "--format" || arg == "--max-violations" || arg == "--sort" ||
+                          arg == "--max-stack-increase" || arg == "--max-chain-increase";
   if (takesValue && i + 1 >= argc) {
     error = arg + " needs a value";
     return -1;
@@ -172,12 +208,20 @@ int TakeOutputOption(int argc, char** argv, int& i, OutputOptions& options, std:
     options.diff = true;
     return 1;
   }
+  if (arg == "--demangle") {
+    options.demangle = true;
+    return 1;
+  }
+  if (arg == "--callers") {
+    options.callers = true;
+    return 1;
+  }
   if (arg == "--json") return format(OutputFormat::Json);
   if (arg == "--csv") return format(OutputFormat::Csv);
   if (arg == "--dot") return format(OutputFormat::Dot);
   if (arg == "--html") return format(OutputFormat::Html);
   if (arg == "--root") {
-    options.root = argv[++i];
+    options.roots.push_back(argv[++i]);
     return 1;
   }
   if (arg == "--depth") {
@@ -194,18 +238,57 @@ int TakeOutputOption(int argc, char** argv, int& i, OutputOptions& options, std:
     options.limitChain = true;
     return count(options.maxChain);
   }
+  if (arg == "--max-violations") return count(options.maxViolations);
+  if (arg == "--format") {
+    const std::string value = argv[++i];
+    if (value == "text") {
+      options.limitFormat = LimitFormat::kText;
+    } else if (value == "github") {
+      options.limitFormat = LimitFormat::kGithub;
+    } else if (value == "markdown") {
+      options.limitFormat = LimitFormat::kMarkdown;
+    } else {
+      error = "--format is text, github or markdown, not " + value;
+      return -1;
+    }
+    return 1;
+  }
+  if (arg == "--sort") {
+    const std::string value = argv[++i];
+    if (value == "size") {
+      options.sort = DiffSort::kSize;
+    } else if (value == "stack") {
+      options.sort = DiffSort::kStack;
+    } else if (value == "chain") {
+      options.sort = DiffSort::kChain;
+    } else {
+      error = "--sort is size, stack or chain, not " + value;
+      return -1;
+    }
+    options.sortGiven = true;
+    return 1;
+  }
+  if (arg == "--max-stack-increase") {
+    options.limitStackIncrease = true;
+    return count(options.maxStackIncrease);
+  }
+  if (arg == "--max-chain-increase") {
+    options.limitChainIncrease = true;
+    return count(options.maxChainIncrease);
+  }
   return 0;
 }
 
 std::string CheckOutputOptions(const OutputOptions& options) {
-  if ((options.root != nullptr || options.depth >= 0) && options.format != OutputFormat::Dot) {
-    return "--root and --depth go with --dot";
+  if ((!options.roots.empty() || options.depth >= 0 || options.callers) && options.format != OutputFormat::Dot) {
+    return "--root, --depth and --callers go with --dot";
   }
-  if (options.depth >= 0 && options.root == nullptr) return "--depth needs --root";
-  if (options.diff && (options.format == OutputFormat::Csv || options.format == OutputFormat::Dot)) {
-    return "--diff writes a table or, with --json or --html, JSON or a page";
-  }
+  if ((options.depth >= 0 || options.callers) && options.roots.empty()) return "--depth and --callers need --root";
+  if (options.diff && options.format == OutputFormat::Dot) return "--diff writes a table, JSON, CSV or a page";
   if (options.diff && options.stackr) return "--stackr changes the console report, which --diff does not print";
+  if (!options.diff && (options.sortGiven || options.limitStackIncrease || options.limitChainIncrease)) {
+    return "--sort, --max-stack-increase and --max-chain-increase go with --diff";
+  }
   return "";
 }
 
@@ -215,57 +298,102 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
   // shows them, the limits compare them and --stackr sums the frames.
   const bool wantFacts =
       options.format != OutputFormat::Report || options.limitChain || options.limitStack || options.stackr;
+  const StackLimits limits{options.limitStack, options.maxStack, options.limitChain, options.maxChain,
+                           options.limitFormat, options.maxViolations};
   bool written = true;
+  bool exceeded = false;
   if (options.diff) {
-    // The chains of both builds sum their frames, which the line facts give (and the
-    // page shows both builds' marks).
-    const bool html = options.format == OutputFormat::Html;
-    if (const int status = Analyse(listings[0], analyse, true, false, false)) return status;
-    const std::vector<FunctionFigures> before = TakeFunctionFigures(plan.chains);
-    if (const int status = Analyse(listings[1], analyse, true, false, false)) return status;
-    const std::vector<FunctionFigures> after = TakeFunctionFigures(plan.chains);
-    const BuildDiff diff = DiffBuilds(before, after);
-    if (options.format == OutputFormat::Json) {
-      written = WriteDiffJson(stdout, diff);
-    } else if (html) {
-      written = WriteDiffHtml(stdout, listings[0], listings[1], diff);
-    } else {
-      written = WriteDiffText(stdout, listings[0], listings[1], diff);
+    // The chains of both builds sum their frames, which the line facts give.
+    Analysed before, after;
+    if (const int status = Analyse(listings[0], analyse, options, true, false, false, false, before)) return status;
+    const std::vector<FunctionFigures> old = TakeFunctionFigures(plan.chains, before.names, plan.facts.selfCalls);
+    if (const int status = Analyse(listings[1], analyse, options, true, false, false, false, after)) return status;
+    const std::vector<FunctionFigures> now = TakeFunctionFigures(plan.chains, after.names, plan.facts.selfCalls);
+    const DiffOptions diffOptions{options.sort, options.limitStackIncrease, options.maxStackIncrease,
+                                  options.limitChainIncrease, options.maxChainIncrease};
+    const BuildDiff diff = DiffBuilds(old, now, diffOptions);
+    const DiffFacts facts{&before.input, &after.input, options.demangle, TAMBERLISK_VERSION};
+    switch (options.format) {
+      case OutputFormat::Json:
+        written = WriteDiffJson(stdout, diff, facts);
+        break;
+      case OutputFormat::Csv:
+        written = WriteDiffCsv(stdout, diff, facts);
+        break;
+      case OutputFormat::Html:
+        written = WriteDiffHtml(stdout, listings[0], listings[1], diff);
+        break;
+      default:
+        written = WriteDiffText(stdout, listings[0], listings[1], diff, facts);
+        break;
     }
+    if (!written) return 1;
+    std::fflush(stdout);
+    // The limits apply to NEW, whose tables and chains are the last analysed.
+    if (limits.checkStack || limits.checkChain) {
+      const std::vector<LimitViolation> violations = FindViolations(plan.chains, limits);
+      WriteViolations(stderr, plan.chains, NumberCycles(plan.chains), &after.names, limits, violations);
+      exceeded = !violations.empty();
+    }
+    exceeded |= WriteIncreaseViolations(stderr, diff, diffOptions, options.limitFormat, options.maxViolations);
   } else {
     const bool report = options.format == OutputFormat::Report;
     const bool json = options.format == OutputFormat::Json;
-    if (const int status = Analyse(listings[0], analyse, wantFacts, report, options.stackr, json)) return status;
+    Analysed analysed;
+    if (const int status =
+            Analyse(listings[0], analyse, options, wantFacts, report, options.stackr, json, analysed)) {
+      return status;
+    }
     switch (options.format) {
       case OutputFormat::Report:
         written = std::fflush(stdout) == 0 && !std::ferror(stdout);
         break;
-      case OutputFormat::Json:
-        written = WriteJsonReportComputingChains(stdout, listings[0], plan.facts, plan.chains);
+      case OutputFormat::Json: {
+        // The chains are computed while the document is formatted; the
+        // violations need them, so they follow from the same chains.
+        JsonFacts facts;
+        facts.toolVersion = TAMBERLISK_VERSION;
+        facts.input = &analysed.input;
+        facts.names = &analysed.names;
+        facts.selfCalls = &plan.facts.selfCalls;
+        std::vector<LimitViolation> violations;
+        if (limits.checkStack || limits.checkChain) {
+          plan.chains = ComputeCallChains(plan.facts);
+          violations = FindViolations(plan.chains, limits);
+          facts.violations = &violations;
+          written = WriteJsonReport(stdout, facts, plan.chains);
+        } else {
+          written = WriteJsonReportComputingChains(stdout, facts, plan.facts, plan.chains);
+        }
         break;
+      }
       case OutputFormat::Csv:
-        written = WriteCsvFunctions(stdout, plan.chains);
+        written = WriteCsvFunctions(stdout, plan.chains, &analysed.names);
         break;
       case OutputFormat::Html:
         written = WriteHtmlReport(stdout, listings[0], plan.chains);
         break;
       case OutputFormat::Dot: {
-        std::vector<int32_t> roots;
-        if (options.root != nullptr) {
-          roots = FunctionsNamed(options.root);
-          if (roots.empty()) {
-            std::fprintf(stderr, "tamberlisk-report: no function named %s in %s\n", options.root, listings[0]);
-            return 2;
-          }
+        DotFacts facts;
+        facts.names = &analysed.names;
+        facts.selfCalls = &plan.facts.selfCalls;
+        for (const char* root : options.roots) {
+          if (!LookUp(analysed.names, root, listings[0], facts.roots)) return 2;
         }
-        written = WriteDotGraph(stdout, plan.chains, FunctionsWithin(plan.chains.edges, roots, options.depth));
+        written = WriteDotGraph(stdout, plan.chains,
+                                FunctionsWithin(plan.chains.edges, facts.roots, options.depth, options.callers), facts);
         break;
       }
     }
+    if (!written) return 1;
+    if (limits.checkStack || limits.checkChain) {
+      std::fflush(stdout);
+      const std::vector<LimitViolation> violations = FindViolations(plan.chains, limits);
+      WriteViolations(stderr, plan.chains, NumberCycles(plan.chains), report ? nullptr : &analysed.names, limits,
+                      violations);
+      exceeded = !violations.empty();
+    }
   }
   // A lost write is reported, with its reason, when the command closes its output.
-  if (!written) return 1;
-  const StackLimits limits{options.limitStack, options.maxStack, options.limitChain, options.maxChain};
-  std::fflush(stdout);
-  return ReportStackLimits(stderr, plan.chains, limits) ? 3 : 0;
+  return exceeded ? 3 : 0;
 }

@@ -8,15 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "analysis/build_diff.h"
 #include "analysis/input_facts.h"
+#include "analysis/stack_limits.h"
 
 enum class OutputFormat { Report, Json, Csv, Dot, Html };
 
 struct OutputOptions {
   bool stackr = false;                 // --stackr
   OutputFormat format = OutputFormat::Report;
-  const char* root = nullptr;          // --root NAME (with --dot)
+  std::vector<const char*> roots;      // --root NAME (with --dot), each given
   int64_t depth = -1;                  // --depth N (with --dot and --root); -1: no bound
+  bool callers = false;                // --callers (with --root): toward the callers
+  bool demangle = false;               // --demangle
+  LimitFormat limitFormat = LimitFormat::kText;  // --format
+  uint64_t maxViolations = 20;         // --max-violations N
+  DiffSort sort = DiffSort::kSize;     // --sort (with --diff)
+  bool sortGiven = false;
+  bool limitStackIncrease = false;     // --max-stack-increase N (with --diff)
+  uint64_t maxStackIncrease = 0;
+  bool limitChainIncrease = false;     // --max-chain-increase N (with --diff)
+  uint64_t maxChainIncrease = 0;
   bool limitStack = false;             // --max-stack N
   uint64_t maxStack = 0;
   bool limitChain = false;             // --max-chain N

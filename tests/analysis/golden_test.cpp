@@ -80,6 +80,11 @@ TEST_P(Golden, MatchesExpectedFile) {
   if (!workDir.empty()) fs::remove_all(workDir);
   std::string got = run.out;
   if (compareErrors && !run.err.empty()) got += "--- stderr ---\n" + run.err;
+  // The absolute paths of the inputs name this checkout: the files hold @ROOT@ for
+  // the project's folder.
+  const std::string testDir = TAMBERLISK_TEST_DIR;
+  const std::string root = testDir.substr(0, testDir.rfind("/tests/analysis"));
+  for (size_t at; (at = got.find(root + "/")) != std::string::npos;) got.replace(at, root.size(), "@ROOT@");
 
   const std::string expectedPath = kGoldenDir + name + ".expected";
   const char* regenerate = std::getenv("TAMBERLISK_REGENERATE");

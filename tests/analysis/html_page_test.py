@@ -364,11 +364,15 @@ class ChainsPage(unittest.TestCase):
     def test_deepest_chains(self):
         listing = "tests/analysis/fixtures/chains.asm"
         functions = json.loads(report("--json", listing).stdout)["functions"]
-        limits = report("--max-chain", "0", listing, status=3).stderr.decode().splitlines()[1:]
+        told = report("--max-chain", "0", listing, status=3).stderr.decode().splitlines()[1:]
+        # each cycle is told once, after the paths: "  cycle #ID: a, b"
+        cycles = {m.group(1): "{" + m.group(2) + "}" for m in (re.match(r"  cycle #(\d+): (.*)", l) for l in told) if m}
+        limits = [l for l in told if l.startswith("  ") and not l.startswith("  cycle #")]
         path = page("chains.html", "--html", listing)
         by_name = {f["name"]: f["num"] for f in functions}
         for line in limits:
             name, chain = re.match(r"  (\S+) \d+[^:]*: (.*)", line).groups()
+            chain = re.sub(r"cycle #(\d+)", lambda m: cycles[m.group(1)], chain)
             with self.subTest(name):
                 dom = load(path, "f=%d" % by_name[name])
                 steps = []
@@ -404,8 +408,8 @@ class DiffPage(unittest.TestCase):
 
         def names(table):
             return [tr.attrs["data-name"] for tr in dom.one(id=table).all("tr") if "data-name" in tr.attrs]
-        self.assertEqual(names("added"), diff["added"])
-        self.assertEqual(names("removed"), diff["removed"])
+        self.assertEqual(names("added"), [f["name"] for f in diff["added"]])
+        self.assertEqual(names("removed"), [f["name"] for f in diff["removed"]])
         by_change = sorted(diff["changed"], key=lambda c: tuple(-abs(c[k][1] - c[k][0])
                                                                for k in ("chain_stack", "stack", "size")))
         self.assertEqual(names("changed"), [c["name"] for c in by_change])

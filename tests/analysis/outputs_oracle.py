@@ -85,10 +85,12 @@ class Listing:
         self.zero_fill_end = False  # the end taken from a "..." line
         self.addressed = []
         self.frame = []
+        self.self_calls = []  # lines calling their own function, by function
 
     def self_call(self, cur, address, is_entry):
         if address is None or address == self.offs[cur] or not is_entry:
             self.facts[cur][0] = True
+            self.self_calls[cur] += 1
         else:
             self.addressed.append((cur, len(self.calls) - 1))
 
@@ -259,7 +261,7 @@ def read_ppc(data):
         if isfunc:
             if cur is not None: end_scan(cur)
             cur = len(t.names); t.names.append(sym[1:-2]); t.offs.append(hex2dec(offset))
-            t.stack.append(0); t.facts.append([False, False, False]); t.frame.append(0); scan = PPCFrame()
+            t.stack.append(0); t.facts.append([False, False, False]); t.frame.append(0); t.self_calls.append(0); scan = PPCFrame()
         k = oper.find(b',')
         if k >= 1:
             left, right = oper[:k], oper[k+1:]; oper = left
@@ -311,7 +313,7 @@ def read_68k(data):
         if k >= 0: offset = body[k:]
         if line[:1] == b'_':
             cur = len(t.names); t.names.append(label); t.offs.append(hex2dec(offset))
-            t.stack.append(0); t.facts.append([False, False, False]); t.frame.append(0)
+            t.stack.append(0); t.facts.append([False, False, False]); t.frame.append(0); t.self_calls.append(0)
             allocated = live = after_end = False
         tail = False
         ft = tk[:2] if line[:1] == b' ' else tk[1:3]
@@ -382,7 +384,7 @@ def analyse(t):
             else: seen[key] = len(edges); edges.append([caller, tg, 1, tail])
         else: br[caller] += 1
     for cur, k in t.addressed:
-        if resolved[k] is None: t.facts[cur][0] = True
+        if resolved[k] is None: t.facts[cur][0] = True; t.self_calls[cur] += 1
     size = [s32(offs[i+1] - offs[i]) for i in range(n)]
     adj = [[] for _ in range(n)]
     tails = set()
@@ -437,8 +439,10 @@ def analyse(t):
                           called=called[i], branches=br[i], stack=t.stack[i], frame=t.frame[i],
                           dynamic=t.facts[i][2], chain_stack=chain[comp[i]],
                           recursive=recf[i], unbounded=rec[comp[i]], indirect=t.facts[i][1],
-                          reaches_indirect=ind[comp[i]], reaches_dynamic=dyn[comp[i]]))
-    return funcs, [dict(caller=a, target=b, count=c) for a, b, c, _ in edges]
+                          reaches_indirect=ind[comp[i]], reaches_dynamic=dyn[comp[i]], self_calls=t.self_calls[i]))
+    # the recursive components: two or more members, or one that calls itself
+    cycles = sorted(sorted(c) for c in comps if len(c) >= 2 or t.facts[c[0]][0])
+    return funcs, [dict(caller=a, target=b, count=c) for a, b, c, _ in edges], cycles
 
 def jname(b):
     # bytes -> the JSON string value the report must write: valid UTF-8 kept, other bytes as U+00XX
@@ -558,7 +562,7 @@ class Checker:
             self.fault(where, 'the JSON differs between thread counts %s' % (threads,))
         doc = json.loads(out.decode('utf-8'))
         data = open(path, 'rb').read()
-        funcs, calls = analyse(read_68k(data) if m68k else read_ppc(data))
+        funcs, calls, cycles = analyse(read_68k(data) if m68k else read_ppc(data))
         if len(funcs) != len(doc['functions']):
             self.fault(where, '%d functions, the JSON has %d' % (len(funcs), len(doc['functions'])))
             return
@@ -570,6 +574,7 @@ class Checker:
                                (mine['num'], mine['name'][:40], key, theirs.get(key), value))
         if calls != doc['calls']:
             self.fault(where, 'the merged calls differ')
+        self.check_cycles_and_paths(where, doc, cycles)
         deepest = max([f['chain_stack'] for f in funcs], default=0)
         if doc['stats']['functions'] != len(funcs) or doc['stats']['max_chain_stack'] != deepest:
             self.fault(where, 'stats %r' % doc['stats'])
@@ -577,11 +582,49 @@ class Checker:
             self.check_paths(where, flag, path, doc)
         self.check_stackr(where, flag, path, doc)
 
+    def check_cycles_and_paths(self, where, doc, cycles):
+        """The cycles are the recursive components, numbered in the order of their
+        first members; each function names its own; its worst path runs along
+        calls from it (a cycle of two or more as {"cycle": id}, a function that goes on by a tail
+        call as {"tail_call": num}), and the frames of its steps (a tail call's
+        not) sum to its chain stack."""
+        theirs = [c['members'] for c in doc['cycles']]
+        if theirs != cycles or [c['id'] for c in doc['cycles']] != list(range(len(cycles))):
+            self.fault(where, 'cycles %r, expected %r' % (theirs[:5], cycles[:5]))
+            return
+        funcs = doc['functions']
+        cycle_of = {m: i for i, c in enumerate(cycles) for m in c}
+        callees = {}
+        for c in doc['calls']:
+            callees.setdefault(c['caller'], set()).add(c['target'])
+        for f in funcs:
+            if f['cycle'] != cycle_of.get(f['num']):
+                self.fault(where, 'function %d: cycle %r, expected %r' % (f['num'], f['cycle'], cycle_of.get(f['num'])))
+            steps, counted = [], 0
+            for s in f['worst_path']:
+                if isinstance(s, dict) and 'cycle' in s:
+                    steps.append(cycles[s['cycle']]); counted += sum(funcs[m]['frame'] for m in cycles[s['cycle']])
+                elif isinstance(s, dict):
+                    steps.append([s['tail_call']])
+                else:
+                    steps.append([s]); counted += funcs[s]['frame']
+            sound = bool(steps) and f['num'] in steps[0] and counted == f['chain_stack']
+            sound = sound and all(isinstance(s, dict) and 'cycle' in s or
+                                  len(cycles[cycle_of.get(s['tail_call'] if isinstance(s, dict) else s, 0)]
+                                      if (s['tail_call'] if isinstance(s, dict) else s) in cycle_of else [0]) == 1
+                                  for s in f['worst_path'])
+            for a, b in zip(steps, steps[1:]):
+                sound = sound and any(y in callees.get(x, ()) for x in a for y in b)
+            if steps:
+                sound = sound and not (isinstance(f['worst_path'][-1], dict) and 'tail_call' in f['worst_path'][-1])
+            if not sound:
+                self.fault(where, 'function %d: worst path %r' % (f['num'], f['worst_path'][:20]))
+
     def check_paths(self, where, flag, path, doc):
         """Every function with a chain stack above 0 is listed, deepest first; its
         path runs along calls, its components' frames add up to its figure, and it
         ends where no call leads further."""
-        status, _, err = self.run(flag + ['--max-chain', '0', path])
+        status, _, err = self.run(flag + ['--max-chain', '0', '--max-violations', str(len(doc['functions'])), path])
         funcs = doc['functions']
         listed = [f for f in funcs if f['chain_stack'] > 0]
         if status != (3 if listed else 0):
@@ -592,7 +635,13 @@ class Checker:
         callees = {}
         for c in doc['calls']:
             callees.setdefault(c['caller'], set()).add(c['target'])
-        lines = [l for l in err.decode('utf-8', 'replace').split('\n') if l.startswith('  ')]
+        text = err.decode('utf-8', 'replace').split('\n')
+        # each cycle once, after the paths that name it: "  cycle #ID: a, b"
+        named = {}
+        for l in text:
+            m = re.match(r'  cycle #(\d+): (.*)$', l)
+            if m: named[int(m.group(1))] = m.group(2).split(', ')
+        lines = [l for l in text if l.startswith('  ') and not l.startswith('  cycle #')]
         if len(lines) != len(listed):
             self.fault(where, '--max-chain 0 lists %d functions, expected %d' % (len(lines), len(listed)))
             return
@@ -606,7 +655,10 @@ class Checker:
             figures.append(int(m.group(2)))
             if any(n in text for n in blank_names):
                 continue  # names with blanks: the path cannot be split into names
-            steps = [s.strip('{}').split(', ') for s in m.group(4).split(' -> ')]
+            steps = []
+            for s in m.group(4).split(' -> '):
+                c = re.match(r'cycle #(\d+)$', s)
+                steps.append(named.get(int(c.group(1)), ['?']) if c else [s])
             if any(len(by_name.get(n, [])) != 1 for s in steps for n in s + [m.group(1)]):
                 continue  # a name that several functions bear: the path cannot be followed by name
             members = [[by_name[n][0] for n in s] for s in steps]

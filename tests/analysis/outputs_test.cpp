@@ -117,11 +117,14 @@ TEST(JsonOutput, TheSameDocumentWhenWrittenInSlices) {
     StartLineFacts();
     EXPECT_EQ(AnalyseText(listing, ReadFuncsObjdump), 1);
     const ReadingFacts facts = TakeLineFacts(P.numFuncs);
+    const InputFacts input = ListingFacts("sample", "sample");
+    JsonFacts about;
+    about.input = &input;
     FILE* first = std::tmpfile();
-    EXPECT_TRUE(WriteJsonReport(first, "sample", ComputeCallChains(facts)));
+    EXPECT_TRUE(WriteJsonReport(first, about, ComputeCallChains(facts)));
     FILE* second = std::tmpfile();
     CallChains chains;
-    EXPECT_TRUE(WriteJsonReportComputingChains(second, "sample", facts, chains));
+    EXPECT_TRUE(WriteJsonReportComputingChains(second, about, facts, chains));
     const std::string text = textOf(first);
     EXPECT_EQ(textOf(second), text);
     ResetAnalysis();
@@ -221,7 +224,7 @@ TEST(ReportOutputs, UsageErrorsAndLimits) {
       {"--max-stack 12x fixtures/chains.asm", 2},
       {"--max-chain", 2},
       {"--diff fixtures/chains.asm", 2},
-      {"--diff --csv fixtures/chains.asm fixtures/calls.asm", 2},
+      {"--diff --dot fixtures/chains.asm fixtures/calls.asm", 2},
       {"--json fixtures/chains.asm fixtures/calls.asm", 2},
       {"--json golden/missing.asm", 1},
       {"--diff fixtures/chains.asm golden/missing.asm", 1},
@@ -248,7 +251,8 @@ TEST(ReportOutputs, UsageErrorsAndLimits) {
   // A root that the listing does not hold is named.
   const ReportRun noRoot = RunReport("--dot --root nowhere fixtures/chains.asm");
   EXPECT_EQ(noRoot.status, 2);
-  EXPECT_EQ(noRoot.err, "tamberlisk-report: no function named nowhere in fixtures/chains.asm\n");
+  EXPECT_EQ(noRoot.err,
+            "tamberlisk-report: no function named nowhere in fixtures/chains.asm; nearest: is_even, leaf, middle\n");
   // A failed analysis says why on standard error and writes no JSON.
   const ReportRun missing = RunReport("--json golden/missing.asm");
   EXPECT_EQ(missing.out, "");

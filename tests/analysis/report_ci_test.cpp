@@ -116,7 +116,7 @@ TEST(ReportCommand, OutputFileIsWrittenWholeOrNotAtAll) {
   // A limit exceeded still writes the whole output; a failed analysis writes none.
   const std::string gate = dir + "/gate.json";
   EXPECT_EQ(Shell("$REPORT --json --max-chain 10 --output=" + gate + " fixtures/chains.asm").status, 3);
-  EXPECT_EQ(ReadFile(gate), Shell("$REPORT --json fixtures/chains.asm").out);
+  EXPECT_EQ(ReadFile(gate), Shell("$REPORT --json --max-chain 10 fixtures/chains.asm").out);
   for (const char* failing : {"--json fixtures/none.asm", "--json /dev/null/x", "--diff fixtures/chains.asm nothing"}) {
     const std::string file = dir + "/kept";
     std::FILE* f = std::fopen(file.c_str(), "w");

@@ -226,7 +226,7 @@ TEST_F(FailuresTest, OutputsForScriptsNeedNoWritableTemporaryDirectory) {
   const int status = Run({"/usr/bin/unshare", "--mount", "/bin/sh", "-c", script, TAMBERLISK_REPORT, kListing});
   if (status == 77 || status == 122) GTEST_SKIP() << "no mount namespace here: " << Stderr();
   EXPECT_EQ(status, 0) << Stderr();
-  EXPECT_EQ(Stdout().rfind("{\"listing\":", 0), 0u) << Stdout().substr(0, 200);
+  EXPECT_EQ(Stdout().rfind("{\"schema_version\":1,", 0), 0u) << Stdout().substr(0, 200);
 }
 
 TEST_F(FailuresTest, MemoryRunningOutIsReportedAfterTheConsoleTextSoFar) {

@@ -184,7 +184,7 @@ TEST_F(ListingLockTest, AWaitBesideAScriptOutputIsToldOnStandardError) {
   EXPECT_EQ(Wait(b), 0);
   EXPECT_EQ(Errors("a.elf"), "");
   EXPECT_EQ(Errors("b.elf"), kWaiting);
-  EXPECT_EQ(Console("b.elf").rfind("{\"listing\":", 0), 0u) << Console("b.elf");
+  EXPECT_EQ(Console("b.elf").rfind("{\"schema_version\":1,", 0), 0u) << Console("b.elf");
 }
 
 // The lock is given up once the listing has been read: a run whose report waits
