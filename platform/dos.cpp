@@ -2,12 +2,15 @@
 // shell), and pausing while the display turns input into messages.
 #include "platform/dos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -90,6 +93,32 @@ struct Output {
   int fd = -1;
 };
 
+constexpr char kPartSuffix[] = ".part-";
+
+// Removes the partial files of `finalPath` that runs ended by SIGKILL (the
+// out-of-memory killer, say) left: NAME.part-PID of a process that no longer
+// exists. The volume's directory is this user's own, so they are this user's.
+void RemoveAbandonedParts(const std::string& finalPath) {
+  const std::size_t slash = finalPath.rfind('/');
+  if (slash == std::string::npos) return;
+  const std::string prefix = finalPath.substr(slash + 1) + kPartSuffix;
+  const int dirFd = open(finalPath.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dirFd < 0) return;
+  DIR* entries = fdopendir(dirFd);
+  if (entries == nullptr) {
+    close(dirFd);
+    return;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name + prefix.size(), &end, 10);
+    if (end == entry->d_name + prefix.size() || *end != '\0' || pid <= 0 || pid == getpid()) continue;
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlinkat(dirFd, entry->d_name, 0);
+  }
+  closedir(entries);
+}
+
 // Opens the command's output; false (the failure recorded) when it cannot be.
 bool OpenOutput(const platform::CommandLine& line, Output& out) {
   out.name = line.output;
@@ -99,7 +128,8 @@ bool OpenOutput(const platform::CommandLine& line, Output& out) {
     FailToOpen(error);
     return false;
   }
-  const std::string name = replace ? line.output + ".part-" + std::to_string(getpid()) : line.output;
+  if (replace) RemoveAbandonedParts(out.finalPath);
+  const std::string name = replace ? line.output + kPartSuffix + std::to_string(getpid()) : line.output;
   out.fd = platform::OpenVolumeFile(name.c_str(), O_WRONLY | O_CREAT | (line.append ? O_APPEND : O_TRUNC),
                                     out.hostPath, error);
   if (out.fd < 0) {

@@ -172,6 +172,23 @@ TEST_F(SystemTagsTest, TheWindowIsKeptShownWhileACommandRunsAndNothingOfItsOutpu
   platform::InstallHeadlessDisplay();
 }
 
+// A partial file that a run ended by SIGKILL left beside the output is removed
+// by the next run that writes it; one of a process still running is kept.
+TEST_F(SystemTagsTest, PartialFilesOfEndedRunsAreRemoved) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string abandoned = RamFile("dump.asm.part-" + std::to_string(ended));
+  const std::string running = RamFile("dump.asm.part-" + std::to_string(getppid()));
+  std::ofstream(abandoned) << "cut short";
+  std::ofstream(running) << "still being written";
+  ASSERT_EQ(Run(kRecorder + " x >RAM:dump.asm"), 0);
+  EXPECT_FALSE(fs::exists(abandoned));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(RamFile("dump.asm")));
+}
+
 TEST_F(SystemTagsTest, OutputNotWrittenWholeIsRemovedAndReported) {
   const std::string big = dir + "/big input";
   std::ofstream(big) << std::string(300000, 'x');  // several blocks of output
