@@ -9,7 +9,7 @@
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
 #include "platform/volume.h"
-#include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/analysis_fixture.h"
 
 namespace {
 

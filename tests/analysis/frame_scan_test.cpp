@@ -12,7 +12,7 @@
 #include "analysis/line_facts.h"
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
-#include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/analysis_fixture.h"
 
 namespace {
 

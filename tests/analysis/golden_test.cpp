@@ -21,6 +21,7 @@
 
 #include "tests/analysis/run_program.h"
 #include "tests/support/read_file.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -70,14 +71,15 @@ TEST_P(Golden, MatchesExpectedFile) {
   }
 
   std::string workDir;
+  Scratch scratch("tamberlisk-golden");
   if (!crlfOf.empty()) {
+    ASSERT_FALSE(scratch.dir.empty());
     const std::string listing = arguments.substr(arguments.find_last_of(' ') + 1);
-    workDir = (fs::temp_directory_path() / ("tamberlisk-golden-" + std::to_string(getpid()))).string();
+    workDir = scratch.dir;
     fs::create_directories(fs::path(workDir + "/" + listing).parent_path());
     std::ofstream(workDir + "/" + listing, std::ios::binary) << WithCrlf(std::string(TAMBERLISK_TEST_DIR) + "/" + crlfOf);
   }
   const ReportRun run = RunReport(arguments, workDir);
-  if (!workDir.empty()) fs::remove_all(workDir);
   std::string got = run.out;
   if (compareErrors && !run.err.empty()) got += "--- stderr ---\n" + run.err;
   // The absolute paths of the inputs name this checkout: the files hold @ROOT@ for

@@ -14,7 +14,8 @@
 #include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
-#include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/analysis_fixture.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -29,18 +30,16 @@ const char kListing[] =
 class InputFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tamberlisk-input-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    ASSERT_FALSE(scratch.dir.empty());
     // A file that is opened and waited on must fail the test, not hang it.
     alarm(20);
   }
   void TearDown() override {
     alarm(0);
     ResetAnalysis();
-    fs::remove_all(dir);
   }
-  fs::path dir;
+  Scratch scratch{"tamberlisk-input"};
+  const fs::path dir{scratch.dir};
 };
 
 TEST_F(InputFileTest, AnythingButARegularFileIsRefusedUnread) {

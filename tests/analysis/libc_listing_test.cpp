@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "analysis/readers.h"
-#include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/analysis_fixture.h"
 #include "tests/analysis/literal_analysis.h"
 #include "tests/analysis/run_program.h"
 #include "tests/support/read_file.h"

@@ -18,7 +18,7 @@
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/readers.h"
-#include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/analysis_fixture.h"
 #include "tests/analysis/run_program.h"
 #include "tests/support/read_file.h"
 

@@ -11,7 +11,7 @@
 #include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
 #include "analysis/readers.h"
-#include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/analysis_fixture.h"
 
 namespace {
 

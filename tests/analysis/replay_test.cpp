@@ -13,7 +13,7 @@
 #include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
-#include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/analysis_fixture.h"
 #include "tests/analysis/literal_analysis.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/readers.h"
-#include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/analysis_fixture.h"
 #include "tests/analysis/run_program.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "analysis/funcs.h"
 #include "analysis/listing_text.h"
 #include "analysis/report.h"
-#include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/analysis_fixture.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 
 #include "tests/support/read_file.h"
 #include "tests/support/sanitized_build.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -44,12 +45,10 @@ constexpr int kHung = -2;
 class FailuresTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tamberlisk-failures-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    ASSERT_FALSE(scratch.dir.empty());
     fs::create_directories(dir / "run");
-    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    scratch.SetEnv("XDG_RUNTIME_DIR", (dir / "run").string());
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs args in a child; returns its exit status, kHung when it had not ended
   // after 20 seconds (it is then killed), or -1 when it died of a signal.
@@ -95,7 +94,8 @@ class FailuresTest : public ::testing::Test {
   std::string Stdout() const { return ReadFile(dir / "stdout"); }
   std::string Stderr() const { return ReadFile(dir / "stderr"); }
 
-  fs::path dir;
+  Scratch scratch{"tamberlisk-failures"};
+  const fs::path dir{scratch.dir};
 };
 
 const std::string kListing = std::string(TAMBERLISK_TEST_DIR) + "/analysis/fixtures/calls.asm";

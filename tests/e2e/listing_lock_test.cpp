@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/read_file.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ std::string Listing(int count) {
 class ListingLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tamberlisk-lock-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    ASSERT_FALSE(scratch.dir.empty());
     fs::create_directories(dir / "bin");
     fs::create_directories(dir / "run");
     // The stand-in notes that it started, waits while EXE.slow exists, prints
@@ -72,7 +72,6 @@ class ListingLockTest : public ::testing::Test {
     std::ofstream(dir / "plain.asm") << Listing(4);
     env = {"PATH=" + (dir / "bin").string() + ":/usr/bin:/bin", "XDG_RUNTIME_DIR=" + (dir / "run").string()};
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Starts tamberlisk-report [option] on `input`, its console into `input`.out,
   // its standard error into `input`.err.
@@ -140,7 +139,8 @@ class ListingLockTest : public ::testing::Test {
   std::string Console(const std::string& input) const { return ReadFile((dir / (input + ".out")).string()); }
   std::string Errors(const std::string& input) const { return ReadFile((dir / (input + ".err")).string()); }
 
-  fs::path dir;
+  Scratch scratch{"tamberlisk-lock"};
+  const fs::path dir{scratch.dir};
   std::vector<std::string> env;
 };
 

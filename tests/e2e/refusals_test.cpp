@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/read_file.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -22,12 +23,10 @@ namespace fs = std::filesystem;
 class RefusalsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tamberlisk-refusals-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    ASSERT_FALSE(scratch.dir.empty());
     fs::create_directories(dir / "run");
-    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    scratch.SetEnv("XDG_RUNTIME_DIR", (dir / "run").string());
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs the report command with `args`; standard output to `out` (the test's
   // file when empty), standard error to the test's file, or to the same file as
@@ -57,7 +56,8 @@ class RefusalsTest : public ::testing::Test {
     return (dir / name).string();
   }
 
-  fs::path dir;
+  Scratch scratch{"tamberlisk-refusals"};
+  const fs::path dir{scratch.dir};
 };
 
 // A 52-byte 32-bit big-endian ELF header of the given type and machine.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/read_file.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -127,13 +128,11 @@ class ScriptEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HasPowerPcObjdump()) GTEST_SKIP() << "powerpc-linux-gnu-objdump is not installed";
-    dir = fs::temp_directory_path() / ("tamberlisk-e2e-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    ASSERT_FALSE(scratch.dir.empty());
     fs::create_directories(dir / "run");
     // A RAM disk of this test's own, so that parallel tests do not share a listing.
-    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    scratch.SetEnv("XDG_RUNTIME_DIR", (dir / "run").string());
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs a program with these arguments, its standard output into `out` and its
   // standard error into dir/stderr; returns its exit status.
@@ -163,7 +162,8 @@ class ScriptEndToEnd : public ::testing::Test {
     return status;
   }
 
-  fs::path dir;
+  Scratch scratch{"tamberlisk-e2e"};
+  const fs::path dir{scratch.dir};
 };
 
 TEST_F(ScriptEndToEnd, ReportListSortAndCallsViewOfTheSample) {

@@ -14,6 +14,7 @@
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/support/capture_stdout.h"
 #include "tests/support/read_file.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ class LaunchTest : public FrontendTest {
  public:
   void SetUp() override {
     FrontendTest::SetUp();
-    dir = fs::temp_directory_path() / ("tamberlisk-launch-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    ASSERT_FALSE(scratch.dir.empty());
     fs::create_directories(dir / "bin");
     fs::create_directories(dir / "run");
     argsFile = dir / "args";
@@ -42,17 +42,19 @@ class LaunchTest : public FrontendTest {
                               "fi\n"
                               "exit \"${STANDIN_STATUS:-0}\"\n";
     fs::permissions(standIn, fs::perms::owner_all);
-    savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", ((dir / "bin").string() + ":" + savedPath).c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
-    setenv("STANDIN_ARGS", argsFile.c_str(), 1);
-    setenv("STANDIN_LISTING", listing.c_str(), 1);
-    setenv("STANDIN_STATUS", "0", 1);
+    scratch.SetEnv("PATH", (dir / "bin").string() + ":" + basePath);
+    scratch.SetEnv("XDG_RUNTIME_DIR", (dir / "run").string());
+    scratch.SetEnv("STANDIN_ARGS", argsFile.string());
+    scratch.SetEnv("STANDIN_LISTING", listing.string());
+    scratch.SetEnv("STANDIN_STATUS", "0");
+    scratch.KeepEnv("STANDIN_LOCK");
   }
+  // Leaves the scratch folder empty and STANDIN_LOCK unset, so that a test may
+  // start again from SetUp.
   void TearDown() override {
-    setenv("PATH", savedPath.c_str(), 1);
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(dir, ignored)) fs::remove_all(entry.path(), ignored);
     unsetenv("STANDIN_LOCK");
-    fs::remove_all(dir);
     FrontendTest::TearDown();
   }
   std::vector<std::string> StandInArgs() const {
@@ -105,8 +107,11 @@ class LaunchTest : public FrontendTest {
     return status;
   }
 
-  fs::path dir, argsFile, listing;
-  std::string savedPath, console;
+  fs::path argsFile, listing;
+  const std::string basePath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  Scratch scratch{"tamberlisk-launch"};
+  const fs::path dir{scratch.dir};
+  std::string console;
 };
 
 TEST(JoinDrawerFileTest, JoinsAsTheRequesterDoes) {

@@ -25,7 +25,7 @@
 #include "platform/elf_cut_points.h"
 #include "platform/host_command.h"
 #include "platform/objdump_segments.h"
-#include "scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

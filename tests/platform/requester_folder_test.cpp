@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

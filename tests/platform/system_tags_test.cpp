@@ -23,7 +23,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/testing.h"
 #include "platform/volume.h"
-#include "scratch.h"
+#include "tests/support/scratch.h"
 #include "tests/support/read_file.h"
 
 namespace {

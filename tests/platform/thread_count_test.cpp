@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

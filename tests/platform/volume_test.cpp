@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/volume.h"
-#include "scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // In-memory listings for the analysis tests.
-#include "tests/analysis/capture_stdout.h"
+#include "tests/analysis/analysis_fixture.h"
 
 #include <unistd.h>
 
