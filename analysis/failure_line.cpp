@@ -10,6 +10,7 @@
 namespace {
 
 bool consoleSetAside = false;
+char lastLine[1024] = "";
 
 // True when the two descriptors write to one file (one terminal, say).
 bool SameOutput(int a, int b) {
@@ -25,10 +26,13 @@ void PrintFailureLine(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
+  std::snprintf(lastLine, sizeof lastLine, "%s", line);
   std::printf("%s\n", line);
   std::fflush(stdout);
   if (!consoleSetAside && !SameOutput(STDOUT_FILENO, STDERR_FILENO)) std::fprintf(stderr, "%s\n", line);
 }
+
+const char* LastFailureLine() { return lastLine; }
 
 void SetConsoleSetAside(bool aside) { consoleSetAside = aside; }
 

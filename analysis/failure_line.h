@@ -10,6 +10,9 @@
 // on standard error, unless the console is set aside (below).
 void PrintFailureLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The last line PrintFailureLine printed, empty before the first.
+const char* LastFailureLine();
+
 // While set, PrintFailureLine writes standard output only: the caller has set the
 // console aside and shows all of it on standard error when the run fails.
 void SetConsoleSetAside(bool aside);

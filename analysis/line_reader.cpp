@@ -1,6 +1,8 @@
 // The listing read into memory, its pieces, and its cuts at piece boundaries.
 #include "analysis/line_reader.h"
 
+#include "analysis/listing_progress.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +63,8 @@ bool ListingText::Reserve(size_t bytes) {
   return true;
 }
 
+ListingProgress listingProgress;
+
 bool ListingText::Load(FILE* file, int threads) {
   size_ = 0;
   int fd = file != nullptr ? fileno(file) : -1;
@@ -70,6 +74,8 @@ bool ListingText::Load(FILE* file, int threads) {
     // Parallel slices straight from the file; each thread's slice of the buffer is
     // faulted in by the thread that reads into it.
     size_t expected = static_cast<size_t>(st.st_size);
+    listingProgress.bytesRead.store(0, std::memory_order_relaxed);
+    listingProgress.bytesTotal.store(expected, std::memory_order_relaxed);
     if (!Reserve(expected)) return false;
     size_t slices = (expected + kReadSlice - 1) / kReadSlice;
     std::atomic<bool> whole{true};
@@ -83,6 +89,7 @@ bool ListingText::Load(FILE* file, int threads) {
         got += static_cast<size_t>(n);
       }
       if (got < want) whole.store(false, std::memory_order_relaxed);
+      listingProgress.bytesRead.fetch_add(got, std::memory_order_relaxed);
     });
     if (whole.load()) {
       size_ = expected;

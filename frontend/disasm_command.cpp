@@ -125,6 +125,12 @@ bool SameOutput(int a, int b) {
   return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
+}  // namespace
+
+bool (*listingWaitHook)() = nullptr;
+
+namespace {
+
 // Takes the listing's lock, saying so when another run has it; 0 after a line
 // saying why when it cannot be taken.
 int32_t LockListing() {
@@ -139,7 +145,14 @@ int32_t LockListing() {
     if (!SameOutput(STDOUT_FILENO, STDERR_FILENO)) {
       std::fprintf(stderr, "Waiting for another run to finish with %s ...\n", kListingPath);
     }
-    outcome = platform::TakeFileLock(kListingLockPath, true, listingLock, error);
+    // The program keeps its window shown and says so there too while it tries
+    // again; without a window shown the wait blocks.
+    if (listingWaitHook != nullptr) {
+      while (outcome == platform::LockOutcome::Busy && listingWaitHook())
+        outcome = platform::TakeFileLock(kListingLockPath, false, listingLock, error);
+    }
+    if (outcome == platform::LockOutcome::Busy)
+      outcome = platform::TakeFileLock(kListingLockPath, true, listingLock, error);
   }
   if (outcome == platform::LockOutcome::Taken) return 1;
   PrintFailureLine("%s", error.c_str());

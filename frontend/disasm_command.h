@@ -44,6 +44,12 @@ int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path);
 // failed), holds no lock and returns 0.
 int32_t RunDisasm(const char* path);
 
+// While another run holds the listing's lock, RunDisasm calls this (when set)
+// between its tries: it waits a while, about 100 ms, with the window kept shown
+// and returns true, or returns false at once when it cannot keep a window shown
+// (RunDisasm then simply waits for the lock).
+extern bool (*listingWaitHook)();
+
 // Gives up the listing's lock once the analysis has read the listing; nothing
 // when it is not held.
 void ReleaseListing();

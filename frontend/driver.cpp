@@ -1,17 +1,23 @@
 // The program driver: one run from the window's opening to its closing, the
 // event loop that turns gadget numbers and keys into view changes, and the
 // program body shared by the real entry point and the scripted runner.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "analysis/analysis_run.h"
 #include "analysis/call_graph.h"
+#include "analysis/failure_line.h"
 #include "analysis/line_facts.h"
 #include "frontend/finding.h"
 #include "frontend/frontend.h"
 #include "frontend/page_gadgets.h"
 #include "frontend/program_options.h"
+#include "frontend/progress_lines.h"
+#include "platform/message_window.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -47,6 +53,37 @@ void ShowPage(int32_t n, int32_t& first, int32_t page, int32_t count, const char
 
 // --demangle: the names are shown demangled from the first page on.
 bool startDemangled = false;
+
+// The chain marks of the last --stackr analysis, by function number.
+std::vector<uint8_t> chainFlags;
+
+// The --stackr step before the report: the chain stack into stackR, as
+// ChainStackIntoStackR does, keeping each function's marks for the window.
+int32_t ChainStackKeepingMarks() {
+  const CallChains chains = ComputeCallChains(TakeLineFacts(P.numFuncs));
+  SetStackRToChains(chains);
+  chainFlags = chains.flags;
+  return 1;
+}
+
+// With --stackr the StackR figures carry their marks: '*' when the chain reaches
+// recursion (it has no real bound), else '+' when it reaches an indirect call or a
+// dynamic frame (a lower bound).
+void MarkChainStacks() {
+  nav.chainMarks.assign(static_cast<std::size_t>(P.numFuncs), ' ');
+  for (int32_t f = 0; f < P.numFuncs && static_cast<std::size_t>(f) < chainFlags.size(); ++f) {
+    const uint8_t flags = chainFlags[f];
+    const char mark = flags & kUnbounded ? '*' : (flags & (kReachesIndirect | kReachesDynamic)) ? '+' : ' ';
+    nav.chainMarks[f] = mark;
+    char* text = P.funcs[f].colText[5];
+    const std::size_t length = strnlen(text, sizeof P.funcs[f].colText[5]);
+    if (mark != ' ' && length + 1 < sizeof P.funcs[f].colText[5]) {
+      text[length] = mark;
+      text[length + 1] = '\0';
+    }
+  }
+  chainFlags.clear();
+}
 
 // The desktop's keys that add to the window's own, as raw keys only (their
 // codes read as characters are ordinary letters): Page Down, Page Up, Home and
@@ -171,7 +208,7 @@ int32_t AmigaGui() {
     return launch == DisasmOutcome::Cancelled ? 1 : 0;
   }
   ResetNav();
-  const int32_t read = ReadASM(P.fileName);
+  const int32_t read = ReadListingShowingProgress();
   // The disassembly view reads this listing again, and only while it is unchanged.
   if (read) RememberListing(P.fileName);
   // The listing has been read: another run may make its own now.
@@ -181,12 +218,14 @@ int32_t AmigaGui() {
     return 0;
   }
 
+  if (beforeReport == ChainStackKeepingMarks) MarkChainStacks();
   SetInitialViewState();
   if (!PrepareViews()) {
     MyCloseWin();
     return 0;
   }
   if (startDemangled) SetDemangling(1);
+  EndProgressLines();
   DoFuncsList();
 
   while (P.quit == 0) EventLoopPass();
@@ -196,6 +235,8 @@ int32_t AmigaGui() {
   return 1;
 }
 
+int32_t failureWindow = 0;
+
 int TamberliskMain(int argc, char** argv) {
   const ProgramOptions options = ReadProgramOptions(argc, argv);
   if (options.help || options.version) {
@@ -204,7 +245,7 @@ int TamberliskMain(int argc, char** argv) {
   }
   // --stackr: the StackR figures (report, column, sort order) are the stack
   // through call chains.
-  beforeReport = options.stackr ? ChainStackIntoStackR : nullptr;
+  beforeReport = options.stackr ? ChainStackKeepingMarks : nullptr;
   if (options.stackr) StartLineFacts();  // the frames the chains sum, gathered while the listing is read
   requesterInitialFile = options.file.empty() ? nullptr : options.file.c_str();
   startDemangled = options.demangle;
@@ -215,5 +256,9 @@ int TamberliskMain(int argc, char** argv) {
   TakeLineFacts(0);  // ends a collection that no reading took
   ReleaseTables();
   std::fflush(stdout);
+  // Started without a terminal (from the desktop), the user would never see the
+  // line that ended the run: it is shown in a message window too.
+  if (!ok && failureWindow && !isatty(STDOUT_FILENO) && LastFailureLine()[0] != '\0')
+    platform::ShowMessageWindow("Tamberlisk", LastFailureLine());
   return ok ? 0 : 1;
 }

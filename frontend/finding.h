@@ -39,6 +39,7 @@ struct NavState {
   std::string message;              // said once, in the bottom text area of the next page
   std::vector<std::string> demangled;  // by function number, once made
   std::vector<int32_t> demangledOrder; // the name order of the demangled names, once made
+  std::string chainMarks;           // with --stackr: '+', '*' or ' ' by function number
   char markedLabel[260] = "";       // the name cell of the row found
   char bottom[kBottomLines][104] = {};  // the bottom text of the page shown
 };

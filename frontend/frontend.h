@@ -119,6 +119,10 @@ int32_t AmigaGui();
 // --stackr: every function's stackR becomes its stack through call chains
 // (capped at 2^31 - 1), in the report, the StackR column and its sort order.
 int TamberliskMain(int argc, char** argv);
+// Set by the program's own entry point (never by the scripted runner): a run
+// that fails while standard output is no terminal shows its failure line in a
+// message window with one OK button before it ends.
+extern int32_t failureWindow;
 
 // ---- Disassembler launch --------------------------------------------------
 

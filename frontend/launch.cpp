@@ -6,6 +6,8 @@
 #include "analysis/failure_line.h"
 #include "analysis/input_file.h"
 #include "frontend/frontend.h"
+#include "frontend/progress_lines.h"
+#include "platform/command_progress.h"
 #include "platform/volume.h"
 
 int32_t JoinDrawerFile(char* dst, std::size_t dstSize, const char* drawer, const char* file) {
@@ -63,7 +65,15 @@ DisasmOutcome DoDisasm() {
     PrintFailureLine("Not a regular file !!");
     outcome = DisasmOutcome::Failed;
   } else if (chosen == kFileChosen) {
+    // While objdump runs, and while another run holds the listing, the window
+    // shows how far it has come.
+    SetProgressName(path);
+    ShowDisassemblyProgress(0);
+    platform::SetCommandWaitHook(ShowDisassemblyProgress);
+    listingWaitHook = ShowListingWait;
     outcome = RunDisasm(path) ? DisasmOutcome::Done : DisasmOutcome::Failed;
+    listingWaitHook = nullptr;
+    platform::SetCommandWaitHook(nullptr);
   }
   std::snprintf(P.fileName, sizeof P.fileName, "%s", kListingPath);
   return outcome;

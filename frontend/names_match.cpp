@@ -58,4 +58,8 @@ bool NameAnswers(int32_t num, const char* query) {
 
 std::string FullShownName(int32_t num) { return ShownName(P.funcs[num]); }
 
-std::string StackRText(int32_t num) { return std::to_string(P.funcs[num].stackR); }
+std::string StackRText(int32_t num) {
+  std::string text = std::to_string(P.funcs[num].stackR);
+  if (static_cast<std::size_t>(num) < nav.chainMarks.size() && nav.chainMarks[num] != ' ') text += nav.chainMarks[num];
+  return text;
+}

@@ -16,5 +16,6 @@ std::string DemangledFunctionName(int32_t num);
 // The whole name of function `num` as shown (demangled while that is on).
 std::string FullShownName(int32_t num);
 
-// The StackR figure of function `num` as the info line shows it.
+// The StackR figure of function `num` as the info line shows it, with its mark
+// under --stackr ('+' a lower bound, '*' unbounded).
 std::string StackRText(int32_t num);

@@ -51,6 +51,9 @@ class Display {
   // it, and keeps the input that comes for the next input checkpoint. False when
   // there is nothing to keep shown (the caller may then simply block).
   virtual bool KeepShownWhileWaiting(int /*milliseconds*/, int /*fd*/) { return false; }
+  // Shows a message window with one OK button and waits for its answer; false
+  // when this display shows none.
+  virtual bool ShowMessage(const std::string& /*title*/, const std::string& /*text*/) { return false; }
 };
 
 // The backend in use. The start-up picks one (display_select.cpp); a test or the

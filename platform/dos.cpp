@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/command_progress.h"
 #include "platform/display.h"
 #include "platform/host_command.h"
 #include "platform/objdump_segments.h"
@@ -268,12 +269,14 @@ LONG DOSIFace::SystemTagList(CONST_STRPTR command, const TagItem*) {
   // NP_Name, NP_CloseError and SYS_Asynch change nothing here: the command
   // always runs synchronously in a process of its own.
   lastError = CommandError{};
+  platform::StartCommandProgress();
   if (command == nullptr) return Fail(CommandFailure::CannotStart, "no command line");
   platform::CommandLine line;
   std::string error;
   if (!platform::ParseCommandLine(command, line, error)) return Fail(CommandFailure::CannotStart, error);
   if (line.words.empty()) return Fail(CommandFailure::CannotStart, "no command in command line");
   LONG result = Run(line);
+  platform::ForgetCommandOutputFiles();  // the parts' memory files are closed
   platform::TakeInputThatArrivedWhileBlocked();
   return result;
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/command_progress.h"
 #include "platform/display.h"
 #include "platform/run_ending.h"
 
@@ -73,6 +74,7 @@ int WaitCommand(pid_t pid) {
   for (pid_t ended = 0; ended != pid;) {
     ended = waitpid(pid, &status, WNOHANG);
     if (ended < 0 && errno != EINTR) return unwaitable();
+    if (ended == 0) CommandWaiting();
     if (ended == 0 && !ActiveDisplay().KeepShownWhileWaiting(kServeMilliseconds, -1)) {
       while ((ended = waitpid(pid, &status, 0)) < 0) {
         if (errno != EINTR) return unwaitable();
@@ -87,6 +89,7 @@ int WaitCommand(pid_t pid) {
 void WaitForCommandOutput(int fd) {
   pollfd readable{fd, POLLIN, 0};
   while (poll(&readable, 1, 0) == 0) {
+    CommandWaiting();
     if (!ActiveDisplay().KeepShownWhileWaiting(100, fd)) return;
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/available_memory.h"
 #include "platform/elf_cut_points.h"
 #include "platform/host_command.h"
+#include "platform/command_progress.h"
 #include "platform/output_write.h"
 #include "platform/thread_count.h"
 
@@ -59,6 +60,7 @@ struct Process {
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
   ~Process() {
+    ForgetCommandOutputFile(out);
     if (out >= 0) close(out);
     if (err >= 0) close(err);
   }
@@ -70,6 +72,7 @@ bool Start(Process& p, const std::vector<std::string>& words, int input = -1) {
   p.out = memfd_create("objdump-segment", MFD_CLOEXEC);
   p.err = memfd_create("objdump-segment-messages", MFD_CLOEXEC);
   if (p.out < 0 || p.err < 0) return false;
+  WatchCommandOutputFile(p.out);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/command_progress.h"
 #include "platform/fault_point.h"
 #include "platform/host_command.h"
 
@@ -56,6 +57,7 @@ bool CopyPipeOutput(int from, int fd, int& error) {
     if (n < 0) return Failed(error, errno);
     if (n == 0) return true;
     if (!WriteOutput(fd, block.data(), static_cast<std::size_t>(n), error)) return false;
+    AddCommandOutput(static_cast<uint64_t>(n));
   }
 }
 

@@ -121,6 +121,11 @@ bool HeadlessDisplay::RequestFile(const std::string& title, bool patterns, std::
   return true;
 }
 
+bool HeadlessDisplay::ShowMessage(const std::string& title, const std::string& text) {
+  messages_.push_back(title + ": " + text);
+  return true;
+}
+
 HeadlessDisplay& InstallHeadlessDisplay() {
   auto display = std::make_unique<HeadlessDisplay>();
   HeadlessDisplay& ref = *display;

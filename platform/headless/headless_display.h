@@ -59,6 +59,8 @@ class HeadlessDisplay : public Display {
   // Called with the model after every RefreshGList (a page attached and drawn).
   void SetPageObserver(std::function<void(const WindowModel&)> observer);
   int WindowsOpened() const { return windowsOpened_; }
+  // The message windows shown, as "title: text", in order.
+  const std::vector<std::string>& Messages() const { return messages_; }
   int Pauses() const { return pauses_; }
 
   bool ScreenSize(int& width, int& height) override;
@@ -70,6 +72,8 @@ class HeadlessDisplay : public Display {
   // decides which page its input meets: nothing arrives in between.
   void TakeArrivedInput(std::vector<DisplayEvent>&) override {}
   bool RequestFile(const std::string& title, bool patterns, std::string& path) override;
+  // Recorded and answered at once.
+  bool ShowMessage(const std::string& title, const std::string& text) override;
 
  private:
   // A queued input: a raw event, or a click on a gadget resolved on delivery.
@@ -96,6 +100,7 @@ class HeadlessDisplay : public Display {
   uint64_t lastRefresh_ = 0;
   std::function<void(const WindowModel&)> pageObserver_;
   int windowsOpened_ = 0;
+  std::vector<std::string> messages_;
   int pauses_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
+#include <FL/fl_ask.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -301,6 +302,17 @@ bool X11Display::KeepShownWhileWaiting(int milliseconds, int fd) {
   if (fd >= 0) Fl::add_fd(fd, FL_READ, [](FL_SOCKET, void*) {});
   Fl::wait(std::max(milliseconds, 0) / 1000.0);
   if (fd >= 0) Fl::remove_fd(fd, FL_READ);
+  Fl::flush();
+  return true;
+}
+
+bool X11Display::ShowMessage(const std::string& title, const std::string& text) {
+  if (!Connect()) return false;
+  ShowPointer(false);
+  fl_message_title(title.c_str());
+  // One button, the dialog's Return button; Escape and the close gadget answer
+  // it too.
+  fl_choice("%s", nullptr, "OK", nullptr, text.c_str());
   Fl::flush();
   return true;
 }

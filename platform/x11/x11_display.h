@@ -34,6 +34,7 @@ class X11Display : public Display {
   void TakeArrivedInput(std::vector<DisplayEvent>& events) override;
   bool RequestFile(const std::string& title, bool patterns, std::string& path) override;
   bool KeepShownWhileWaiting(int milliseconds, int fd) override;
+  bool ShowMessage(const std::string& title, const std::string& text) override;
 
   // Called by the window: input that came, and painting of the inner area.
   void Queue(const DisplayEvent& event) { pending_.push_back(event); }

@@ -347,9 +347,33 @@ TEST_F(ScriptEndToEnd, UsageErrorsAndUnreadableEventsGiveStatusTwo) {
 
 namespace {
 
+// The StackR marks of the report command's --csv, by function number: '*' for a
+// chain that reaches recursion, '+' for one that reaches an indirect call or a
+// dynamic frame, "" otherwise.
+std::vector<std::string> ChainMarks(const std::string& csv) {
+  std::vector<std::string> marks;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    // The name may hold commas: count the cells from the end.
+    const std::size_t n = cells.size();
+    if (n < 16) return {};
+    const bool unbounded = cells[n - 4] == "1", indirect = cells[n - 2] == "1", dynamic = cells[n - 1] == "1";
+    marks.push_back(unbounded ? "*" : indirect || dynamic ? "+" : "");
+  }
+  return marks;
+}
+
 // --stackr: the StackR column holds the chain stack, as the report command's
-// --stackr prints it, and sorting by it puts the deepest chains on the last page.
+// --stackr prints it, with its mark, and sorting by it puts the deepest chains on
+// the last page; the info line gives the figure with its mark too.
 TEST_F(ScriptEndToEnd, StackRShowsTheChainStackAndSortsByIt) {
+  ASSERT_EQ(Run({TAMBERLISK_REPORT, "--csv", SAMPLE_EXECUTABLE}, dir / "csv"), 0);
+  const std::vector<std::string> marks = ChainMarks(ReadFile(dir / "csv"));
   ASSERT_EQ(Run({TAMBERLISK_REPORT, "--stackr", SAMPLE_EXECUTABLE}, dir / "report"), 0);
   const std::string expected = ReadFile(dir / "report");
   const Report report = ParseReport(expected);
@@ -357,8 +381,13 @@ TEST_F(ScriptEndToEnd, StackRShowsTheChainStackAndSortsByIt) {
   bool deeperThanFrame = false;
   for (const Report::Func& f : report.funcs) deeperThanFrame = deeperThanFrame || f.columns[5] != f.columns[4];
   EXPECT_TRUE(deeperThanFrame) << "some chain goes deeper than its own frame";
+  ASSERT_EQ(marks.size(), report.funcs.size());
+  int marked = 0;
+  while (marked < 27 && marks[marked].empty()) ++marked;
+  ASSERT_LT(marked, 27) << "a marked chain on the first page";
 
-  std::ofstream(dir / "events") << "click 7\ndrain\nclick 1\ndrain\nkey q\n";
+  std::ofstream(dir / "events") << "click 7\ndrain\nclick 1\ndrain\nclick 6\ndrain\nmove 200 " << 32 + 20 * marked + 5
+                                << "\nkey i\ndrain\nkey q\n";
   ASSERT_EQ(Run({TAMBERLISK_SCRIPT, "--stackr", "--choose", SAMPLE_EXECUTABLE, "--events", (dir / "events").string(),
                  "--dump", (dir / "dump").string()},
                 dir / "console"),
@@ -366,20 +395,33 @@ TEST_F(ScriptEndToEnd, StackRShowsTheChainStackAndSortsByIt) {
       << ReadFile(dir / "stderr");
   EXPECT_EQ(ReadFile(dir / "console"), expected);
   const std::vector<Page> pages = ParseDump(ReadFile(dir / "dump"));
-  ASSERT_EQ(pages.size(), 3u);
-  for (int row = 0; row < 27; ++row) EXPECT_EQ(pages[0].WithId(22 + 8 * row)->label, report.funcs[row].columns[5]);
+  ASSERT_EQ(pages.size(), 5u);
+  for (int row = 0; row < 27; ++row)
+    EXPECT_EQ(pages[0].WithId(22 + 8 * row)->label, report.funcs[row].columns[5] + marks[row]);
 
   // The StackR order, stable from file order; its last page.
-  std::vector<Report::Func> byChain = report.funcs;
-  std::stable_sort(byChain.begin(), byChain.end(), [](const Report::Func& a, const Report::Func& b) {
-    return std::stol(a.columns[5]) < std::stol(b.columns[5]);
+  std::vector<std::size_t> byChain(report.funcs.size());
+  for (std::size_t i = 0; i < byChain.size(); ++i) byChain[i] = i;
+  std::stable_sort(byChain.begin(), byChain.end(), [&](std::size_t a, std::size_t b) {
+    return std::stol(report.funcs[a].columns[5]) < std::stol(report.funcs[b].columns[5]);
   });
   const std::size_t first = byChain.size() - 27;
   EXPECT_EQ(pages[2].WithId(7)->checked, 1);
   for (int row = 0; row < 27; ++row) {
-    EXPECT_EQ(pages[2].WithId(16 + 8 * row)->label, byChain[first + row].name);
-    EXPECT_EQ(pages[2].WithId(22 + 8 * row)->label, byChain[first + row].columns[5]);
+    const std::size_t f = byChain[first + row];
+    EXPECT_EQ(pages[2].WithId(16 + 8 * row)->label, report.funcs[f].name);
+    EXPECT_EQ(pages[2].WithId(22 + 8 * row)->label, report.funcs[f].columns[5] + marks[f]);
   }
+  // The info line of a marked row, in StackR order from its start.
+  const std::size_t f = byChain[marked];
+  // One line, or two where it is longer than the bottom area.
+  ASSERT_GE(pages[4].texts.size(), 1u);
+  ASSERT_LE(pages[4].texts.size(), 2u);
+  const std::string info = pages[4].texts[0] + (pages[4].texts.size() == 2 ? pages[4].texts[1] : "");
+  const std::string chain = ", chain stack " + report.funcs[f].columns[5] + marks[f];
+  EXPECT_EQ(info.rfind(report.funcs[f].name + ": at ", 0), 0u) << info;
+  ASSERT_GE(info.size(), chain.size());
+  EXPECT_EQ(info.substr(info.size() - chain.size()), chain) << info;
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ if [ "${X11_E2E_INSIDE:-}" != 1 ]; then
   xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@" </dev/null || exit $?
   # The scaled window, on a screen of twice the size.
   # -noreset: the resources set on the screen stay when no client is connected.
-  X11_E2E_SCALED=1 xvfb-run -a -s "-screen 0 2048x1536x24 -noreset" bash "$0" "$@" </dev/null
+  X11_E2E_SCALED=1 xvfb-run -a -s "-screen 0 2048x1536x24 -noreset" bash "$0" "$@" </dev/null || exit $?
+  # A screen too small for the scale its dpi asks for.
+  X11_E2E_SMALL=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@" </dev/null
   exit $?
 fi
 
@@ -114,9 +116,14 @@ start_and_choose() {
     busyPointer=$(probe cursor "$win" 200 62)
     probe cover "$win" 300 200 200 100
     probe wait-pixel "$win" 400 250 aaaaaa 0.5 || fail "the window was not repainted while the disassembler ran"
+    # The progress line, in the middle of the otherwise blank window (its
+    # baseline at 300), says what runs.
+    [ "$(probe hash "$win" 0 293 800 10)" != "$(probe hash "$win" 0 393 800 10)" ] ||
+      fail "no progress line while the disassembler ran"
     [ ! -e "$X11_E2E_WORK/disassembled" ] || fail "the disassembler ended before the window was checked"
   fi
   [ "$during" = close ] && return 0
+  [ "$during" = close_soon ] && return 0
   # The first page: the Offset cell of the first row shows its light edge.
   probe wait-pixel "$win" 0 $((32 * scale)) ffffff 60 || fail "no list page after choosing the sample"
 }
@@ -164,6 +171,24 @@ if [ "${X11_E2E_SCALED:-}" = 1 ]; then
   key q
   wait_end "q did not end the run at Xft.dpi 192"
   echo "PASS (scaled)"
+  exit 0
+fi
+
+# Xft.dpi 144 asks for scale 2, but a 1600 x 1200 window does not fit the
+# 1280 x 1024 screen: the scale is lowered to 1. A TAMBERLISK_SCALE out of range
+# says so in one line and leaves the scale to the screen.
+if [ "${X11_E2E_SMALL:-}" = 1 ]; then
+  probe resources 0 $'Xft.dpi:\t144\n'
+  start_and_choose
+  grep -q 'Width: 800$' <<<"$(xwininfo -id "$win")" || fail "the window does not fit the screen: $(xwininfo -id "$win")"
+  key q
+  wait_end "q did not end the run on the small screen"
+  TAMBERLISK_SCALE=5 start_and_choose
+  grep -q 'Width: 800$' <<<"$(xwininfo -id "$win")" || fail "TAMBERLISK_SCALE=5 did not fall back to the screen's scale"
+  key q
+  wait_end "q did not end the run with TAMBERLISK_SCALE=5"
+  [ "$(grep -c 'TAMBERLISK_SCALE="5" is not a scale from 1 to 4' "$log")" = 1 ] || fail "no one warning for TAMBERLISK_SCALE=5"
+  echo "PASS (small screen)"
   exit 0
 fi
 
@@ -300,6 +325,23 @@ else
   grep -Eq '^Readed: [0-9]+ Functions' "$log" || fail "the run ended before the analysis"
   ! grep -Eq 'recently-used|undefined symbol' "$log" || fail "the GTK dialog's notes reached the console"
 fi
+
+# Started without a terminal (standard output to a file here), a run that fails
+# shows its failure line in a message window with one OK button, and ends once it
+# is answered, with status 1.
+typed=callgraph.c start_and_choose close_soon
+# The program's window closes first; the message window has the same title.
+for _ in $(seq 200); do xwininfo -id "$win" >/dev/null 2>&1 || break; sleep 0.1; done
+message=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tamberlisk$' | head -1) || true
+[ -n "$message" ] || fail "no message window after a failed run"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the run ended before the message window was answered"
+xdotool windowfocus "$message"; xdotool key Return
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Return did not answer the message window"
+status=0; wait "$pid" || status=$?; pid=
+[ "$status" = 1 ] || fail "the failed run ended with status $status"
+grep -q ' !!$' "$log" || fail "no failure line on the console"
 
 # tamberlisk FILE: the requester opens on FILE, chosen already; the next run's
 # requester opens in the folder chosen from last, where typing the name suffices.
