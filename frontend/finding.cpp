@@ -41,8 +41,8 @@ void CloseField() {
 
 void OpenField(char kind) {
   CloseField();
+  // The row found last stays marked while the next text is typed.
   nav.field = kind;
-  nav.markedPos = -1;
   Redraw();
 }
 
