@@ -46,7 +46,7 @@ const char kUsage[] =
     "  --max-chain N    status 3 when a function's chain stack exceeds N\n"
     "  --format F       how the limits are told on standard error: text (default),\n"
     "                   github (::error lines) or markdown (a table)\n"
-    "  --max-violations N  at most N functions per limit (default 20; 0: all)\n"
+    "  --max-violations N  at most N functions told per limit (default 20)\n"
     "  --diff           compares two listings (or executables): added, removed and\n"
     "                   changed functions; the limits apply to NEW\n"
     "  --sort KEY       (with --diff) rows by the change of size (default), stack or chain\n"
