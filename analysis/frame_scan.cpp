@@ -85,6 +85,29 @@ bool Displacement(const TokenSpan& text, int64_t& displacement, int& base) {
   return base >= 0 && ImmediateOf(before, displacement);
 }
 
+// A branch's target: 1 to 8 hexadecimal digits, as objdump writes it.
+bool HexAddress(const TokenSpan& text, uint32_t& address) {
+  if (text.length == 0 || text.length > 8) return false;
+  address = 0;
+  for (size_t i = 0; i < text.length; ++i) {
+    const char c = text.start[i];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) return false;
+    address = address * 16 + static_cast<uint32_t>(digit);
+  }
+  return true;
+}
+
+// A line's own address, read as the call entries' offsets are.
+uint32_t LineAddress(const TokenSpan& token) {
+  char offset[40];
+  CopyBounded(offset, sizeof offset, token.start, token.length);
+  return static_cast<uint32_t>(hex2dec(offset));
+}
+
 // Instructions whose first operand is not a general-purpose register they write.
 bool WritesNoFirstRegister(const Mnemonic& m) {
   static const char* const kPrefixes[] = {"st", "cmp", "b", "mt", "tw", "dcb", "icb", "sync", "isync", "eieio",
@@ -174,28 +197,35 @@ void StartFrameScanPPC(FrameScanPPC& scan, int32_t num) {
 
 void ScanFrameLinePPC(FrameScanPPC& scan, const TokenSpan* tokens, int count, std::vector<TailCallLine>& tails) {
   if (count < 6) return;
+  const Mnemonic m(tokens[5]);
   if (scan.transferred) {
-    // A line after the end of a path is reached by a jump: from the function's
-    // body, with its frame, when it has one; register values are not known there.
+    if (m.Is("nop")) return;  // padding after the end of a path
+    // A line after the end of a path is reached by a jump: with the frame as the
+    // branches to it so far held it, else (a loop's, or one to come) with the frame
+    // when the function has one; register values are not known there.
     scan.transferred = false;
-    scan.live = scan.allocated;
+    const auto found = scan.branchedLive.find(LineAddress(tokens[0]));
+    scan.live = found != scan.branchedLive.end() ? found->second : scan.allocated;
     for (RegisterValue& r : scan.regs) r = RegisterValue{};
     scan.ctrFromSum = false;
   }
-  const Mnemonic m(tokens[5]);
   const Operands ops(count >= 7 ? tokens[6] : TokenSpan{"", 0});
   const int first = ops.count >= 1 ? RegisterOf(ops.part[0]) : -1;
+  // A branch to an address (not through a register, no call): where it leads, the
+  // frame is as here.
+  uint32_t target = 0;
+  if (m.StartsWith("b") && !m.EndsWith("l") && !m.EndsWith("la") && !m.EndsWith("lr") && !m.EndsWith("ctr") &&
+      HexAddress(ops.part[ops.count - 1], target)) {
+    bool& live = scan.branchedLive.try_emplace(target, false).first->second;
+    live = live || scan.live;
+  }
 
   if (m.Is("b") || m.Is("ba")) {
     const TokenSpan& symbol = tokens[7];
     const bool start = count >= 8 && symbol.length >= 3 && symbol.start[0] == '<' &&
                        symbol.start[symbol.length - 1] == '>' &&
                        std::memchr(symbol.start, '+', symbol.length) == nullptr;
-    if (start && !scan.live) {
-      char offset[40];
-      CopyBounded(offset, sizeof offset, tokens[0].start, tokens[0].length);
-      tails.push_back(TailCallLine{scan.num, hex2dec(offset)});
-    }
+    if (start && !scan.live) tails.push_back(TailCallLine{scan.num, static_cast<int32_t>(LineAddress(tokens[0]))});
     scan.transferred = true;
     return;
   }

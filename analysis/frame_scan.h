@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/line_reader.h"
@@ -36,6 +37,9 @@ struct FrameScanPPC {
   bool transferred = false;  // the line before ended its path (b, blr, bctr)
   bool ctrFromSum = false;   // the count register was last loaded from a sum
   RegisterValue regs[32];
+  // The addresses the function's branches so far lead to, and whether any of them
+  // was taken with the frame held: a line after the end of a path runs as they do.
+  std::unordered_map<uint32_t, bool> branchedLive;
 };
 
 // Starts the scan of function `num`.

@@ -100,6 +100,12 @@ TEST(FrameScan, TailCalls) {
       {"a block after the return",
        "stwu    r1,-32(r1)\naddi    r1,r1,32\nblr\nb       200 <g>",
        {}},
+      // A branch from before the frame leads there: that block holds none.
+      {"an early exit after the return", "blt     114 <f+0x14>\nstwu    r1,-32(r1)\naddi    r1,r1,32\nblr\nnop\nb       200 <g>",
+       {0x114}},
+      {"a block branched to with the frame",
+       "stwu    r1,-32(r1)\nbne     110 <f+0x10>\naddi    r1,r1,32\nblr\nb       200 <g>",
+       {}},
       {"a release on each path",
        "stwu    r1,-32(r1)\naddi    r1,r1,32\nb       200 <g>\naddi    r1,r1,32\nb       300 <h>",
        {0x108, 0x110}},

@@ -123,6 +123,7 @@ class PPCFrame:
         self.after_end = False
         self.regs = {}   # register -> ('c', value) or ('sum',)
         self.ctr_sum = False
+        self.branched = {}  # address a branch leads to -> taken with the frame held
 
     def allocate(self, size):
         if self.allocated or size is None: self.dynamic = True
@@ -131,11 +132,18 @@ class PPCFrame:
 
     def line(self, tk):
         """One instruction line's tokens; True when it is a tail call."""
-        if self.after_end:
-            self.after_end = False; self.live = self.allocated; self.regs = {}; self.ctr_sum = False
         m = tk[5] if len(tk[5]) < 16 else b''
         m = m.rstrip(b'+-.')
+        if self.after_end:
+            if m == b'nop': return False
+            # reached by a jump: as the branches to it held the frame, else with it
+            self.after_end = False; self.regs = {}; self.ctr_sum = False
+            self.live = self.branched.get(hex2dec(tk[0][:39]), self.allocated)
         ops = (tk[6] if len(tk) > 6 else b'').split(b',')[:4]
+        if m.startswith(b'b') and not any(m.endswith(e) for e in (b'l', b'la', b'lr', b'ctr')) and \
+                re.fullmatch(rb'[0-9a-fA-F]{1,8}', ops[-1]):
+            target = int(ops[-1], 16)
+            self.branched[target] = self.branched.get(target, False) or self.live
         if m in (b'b', b'ba'):
             sym = tk[7] if len(tk) > 7 else b''
             tail = len(sym) >= 3 and sym[:1] == b'<' and sym[-1:] == b'>' and b'+' not in sym and not self.live
@@ -501,6 +509,17 @@ def random_listing(seed, count, m68k):
                                             'BRA %s' % target, 'JMP %s' % target, 'bra.s %s' % target,
                                             'link.w a5,#-$40']))
                     continue
+                if r.random() < 0.15:
+                    # a path that leaves before the frame, to a block after the
+                    # frame's return (padded or not): a tail call there holds no frame
+                    pad = r.randrange(2)
+                    exit = addr + 4 * (4 + pad)
+                    for text in ['blt     %x <%s+0x10>' % (exit, name), 'stwu    r1,-%d(r1)' % r.randrange(8, 512),
+                                 'addi    r1,r1,16', 'blr'] + ['nop'] * pad + ['b       %x <%s>' % (addr, target)]:
+                        line(text)
+                        addr += 4
+                    addr -= 4
+                    continue
                 reg = r.choice(['r0', 'r9', 'r11'])
                 line(r.choice(['stwu    r1,-%d(r1)' % r.randrange(1 << 15), 'stwu    r9,-16(r1)',
                                'addi    r1,r1,%d' % r.randrange(1 << 15), 'addi    r1,r1,-64', 'lwz     r1,0(r1)',
@@ -509,7 +528,9 @@ def random_listing(seed, count, m68k):
                                'addi    %s,%s,-%d' % (reg, reg, r.randrange(1 << 15)), 'neg     %s,r3' % reg,
                                'stwux   r1,r1,%s' % reg, 'stwux   r10,r1,%s' % reg, 'add     %s,%s,r10' % (reg, reg),
                                'mtctr   %s' % reg, 'bctr', 'b       %x <%s>' % (addr, target), 'blr',
-                               'bl      %x <%s>' % (addr, target), 'lwz     %s,8(r31)' % reg]))
+                               'bl      %x <%s>' % (addr, target), 'lwz     %s,8(r31)' % reg, 'nop',
+                               r.choice(['b       ', 'blt     ', 'bne-    ', 'bgt     cr7,']) +
+                               '%x <%s+0x%x>' % (addr + 4 * r.randrange(1, 6), name, 4 * r.randrange(1, 6))]))
                 continue
             target = ('_' if m68k else '') + r.choice(names) if r.random() < 0.8 else name
             if kind < 4 and m68k:

@@ -43,5 +43,13 @@ KEEP int tail_after_work(int x) {
   return big40(y + x);
 }
 
+/* Leaves early, before its frame is made, by a tail call placed after the body's
+   return; the body calls with its frame. */
+KEEP int early_exit(int x) {
+  if (x < 0) return big40(x);
+  int y = call_ten(x);
+  return y + call_ten(y);
+}
+
 /* No frame at all: a plain jump to the callee. */
 KEEP int tail_only(int x) { return with_vla(x + 3); }
