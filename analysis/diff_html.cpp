@@ -3,6 +3,7 @@
 #include "analysis/diff_html.h"
 
 #include "analysis/call_graph.h"
+#include "analysis/export_json.h"
 #include "analysis/html_page.h"
 #include "analysis/json_text.h"
 
@@ -17,6 +18,7 @@ void WriteFigures(JsonWriter& w, const FunctionFigures* f) {
   w.StartArray();
   w.Int(f->size);
   w.Uint(f->stack);
+  w.Uint(f->frame);
   w.Uint64(f->chainStack);
   w.Int(f->calls);
   w.Int(f->called);
@@ -37,17 +39,17 @@ void WritePair(JsonOutput& json, const char (&key)[N], const DiffTotal& total) {
 
 }  // namespace
 
-bool WriteDiffHtml(FILE* out, const char* oldPath, const char* newPath, const BuildDiff& diff) {
+bool WriteDiffHtml(FILE* out, const BuildDiff& diff, const DiffFacts& facts) {
   JsonOutput json(nullptr);
   JsonWriter& w = json.writer;
   w.StartObject();
   json.Key("old");
-  json.Text(oldPath);
+  WriteJsonInput(json, *facts.before);
   json.Key("new");
-  json.Text(newPath);
+  WriteJsonInput(json, *facts.after);
   json.Key("columns");
   w.StartArray();
-  for (const char* column : {"size", "stack", "chain_stack", "calls", "called", "recursive", "unbounded", "indirect",
+  for (const char* column : {"size", "stack", "frame", "chain_stack", "calls", "called", "recursive", "unbounded", "indirect",
                              "reaches_indirect", "dynamic", "reaches_dynamic"}) {
     w.String(column);
   }
@@ -75,6 +77,11 @@ bool WriteDiffHtml(FILE* out, const char* oldPath, const char* newPath, const Bu
     const char kind[2] = {row.kind, '\0'};
     w.String(kind);
     json.Text(shown.name.c_str());
+    if (facts.demangle && !shown.demangled.empty()) {
+      json.Text(shown.demangled.c_str());
+    } else {
+      w.Null();
+    }
     w.Int(shown.occurrence);
     WriteFigures(w, row.before);
     WriteFigures(w, row.after);

@@ -7,9 +7,10 @@
 
 #include "analysis/build_diff.h"
 
-// Writes the page of `diff` to `out`. Its data holds the two paths, the totals
-// (as the JSON diff's) and one row per added, removed or changed function: its
-// kind ('+', '-', '~'), name, occurrence, and its old and new figures (null for
-// the side it is missing from) in the order the data's "columns" name them.
-// Returns false when the file reports a write error.
-bool WriteDiffHtml(FILE* out, const char* oldPath, const char* newPath, const BuildDiff& diff);
+// Writes the page of `diff` to `out`. Its data holds the two inputs' facts (as
+// the JSON diff's "old" and "new"), the totals and one row per added, removed or
+// changed function: its kind ('+', '-', '~'), whole name, demangled name (null
+// unless facts.demangle and it has one), occurrence, and its old and new figures
+// (null for the side it is missing from) in the order the data's "columns" name
+// them. Returns false when the file reports a write error.
+bool WriteDiffHtml(FILE* out, const BuildDiff& diff, const DiffFacts& facts);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "analysis/export_json.h"
 #include "analysis/funcs.h"
 #include "analysis/html_page.h"
 #include "analysis/json_text.h"
@@ -48,13 +49,18 @@ void WriteSparse(JsonOutput& json, const char (&key)[N], size_t functions, const
   json.writer.EndObject();
 }
 
-bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains, const SymbolNames* names) {
+bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains, const SymbolNames* names,
+                     const InputFacts* input) {
   const size_t functions = P.numFuncs > 0 ? P.numFuncs : 0;
   JsonOutput json(nullptr);
   JsonWriter& w = json.writer;
   w.StartObject();
   json.Key("listing");
   json.Text(listing);
+  if (input != nullptr) {
+    json.Key("input");
+    WriteJsonInput(json, *input);
+  }
 
   json.Key("stats");
   w.StartObject();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "analysis/call_graph.h"
+#include "analysis/input_facts.h"
 #include "analysis/symbol_names.h"
 
 // Writes the page of P's tables and their chains (ComputeCallChains) to `out`.
@@ -18,6 +19,7 @@
 // which the page follows the deepest chain; and the statistics. With `names`,
 // the names are the whole ones, and the functions that have aliases or a
 // demangled name have them in "aliases" and "demangled" (objects by function
-// number); without, the tables' names. Returns false when the file reports a
-// write error.
-bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains, const SymbolNames* names = nullptr);
+// number); without, the tables' names. With `input`, its facts as the JSON
+// document's "input". Returns false when the file reports a write error.
+bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains, const SymbolNames* names = nullptr,
+                     const InputFacts* input = nullptr);

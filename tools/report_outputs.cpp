@@ -321,7 +321,7 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
         written = WriteDiffCsv(stdout, diff, facts);
         break;
       case OutputFormat::Html:
-        written = WriteDiffHtml(stdout, listings[0], listings[1], diff);
+        written = WriteDiffHtml(stdout, diff, facts);
         break;
       default:
         written = WriteDiffText(stdout, listings[0], listings[1], diff, facts);
@@ -371,7 +371,7 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
         written = WriteCsvFunctions(stdout, plan.chains, &analysed.names);
         break;
       case OutputFormat::Html:
-        written = WriteHtmlReport(stdout, listings[0], plan.chains);
+        written = WriteHtmlReport(stdout, listings[0], plan.chains, &analysed.names, &analysed.input);
         break;
       case OutputFormat::Dot: {
         DotFacts facts;

@@ -30,10 +30,13 @@
   function marksDiffer(row) {
     return MARKS.some(function (m) { return value(row.before, m[0]) !== value(row.after, m[0]); });
   }
-  function label(row) { return esc(row.name) + (row.occurrence > 1 ? " #" + row.occurrence : ""); }
+  function label(row) {
+    return '<span title="' + esc(row.name) + '">' + esc(row.demangled || row.name) + "</span>" +
+           (row.occurrence > 1 ? " #" + row.occurrence : "");
+  }
 
   var rows = data.rows.map(function (r, k) {
-    return { kind: r[0], name: r[1], occurrence: r[2], before: r[3], after: r[4], position: k };
+    return { kind: r[0], name: r[1], demangled: r[2], occurrence: r[3], before: r[4], after: r[5], position: k };
   });
   var changed = rows.filter(function (r) { return r.kind === "~"; });
   var added = rows.filter(function (r) { return r.kind === "+"; });
@@ -92,9 +95,21 @@
     return html + "</tbody></table>";
   }
 
-  document.title = "Tamberlisk diff: " + data.old + " \u2192 " + data.new;
+  // The inputs' facts beside the heading, as the JSON diff's "old" and "new".
+  function facts(id, input) {
+    var html = '<ul class="facts" id="' + id + '">';
+    Object.keys(input).forEach(function (key) {
+      if (key === "path" || input[key] === null || typeof input[key] === "object") return;
+      html += '<li id="' + id + "-" + key + '"><span class="label">' + esc(key.replace(/_/g, " ")) +
+              '</span><span class="value">' + esc(input[key]) + "</span></li>";
+    });
+    return html + "</ul>";
+  }
+
+  document.title = "Tamberlisk diff: " + data.old.path + " \u2192 " + data.new.path;
   document.body.insertAdjacentHTML("beforeend",
-      '<header id="summary"><h1>' + esc(data.old) + " \u2192 " + esc(data.new) + "</h1>" +
+      '<header id="summary"><h1>' + esc(data.old.path) + " \u2192 " + esc(data.new.path) + "</h1>" +
+      "<h3>Old</h3>" + facts("old", data.old) + "<h3>New</h3>" + facts("new", data.new) +
       '<ul class="facts"><li id="count-added"><span class="label">added</span><span class="value">' + added.length +
       '</span></li><li id="count-removed"><span class="label">removed</span><span class="value">' + removed.length +
       '</span></li><li id="count-changed"><span class="label">changed</span><span class="value">' + changed.length +

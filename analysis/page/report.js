@@ -200,7 +200,7 @@
       if (key === "path") return;  // the page's heading
       var value = input[key];
       if (value === null || typeof value === "object") return;
-      facts += fact(key.replace(/_/g, " "), esc(value));
+      facts += fact(key.replace(/_/g, " "), esc(value), "input-" + key);
     });
     var totals = fact("functions", count, "total-functions") + fact("calls", edges.target.length, "total-calls");
     var stats = data.stats || {};

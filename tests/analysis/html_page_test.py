@@ -11,7 +11,7 @@ may refer to anything on the network.
 
 usage: html_page_test.py REPORT_PROGRAM SOURCE_DIR WORK_DIR
 """
-import html.parser, json, os, re, shutil, subprocess, sys, tempfile, unittest
+import html.parser, json, os, re, shutil, subprocess, sys, tempfile, unittest, urllib.parse
 
 import devtools
 
@@ -168,6 +168,11 @@ class SamplePage(unittest.TestCase):
 
     def test_header(self):
         dom = load(self.path)
+        self.assertEqual(dom.one("h1").text(), self.json["input"]["path"])
+        for key, value in self.json["input"].items():
+            if key != "path":
+                self.assertEqual(dom.one(id="input-" + key).one("span", class_="value").text(),
+                                 {True: "true", False: "false"}.get(value, str(value)), key)
         self.assertEqual(dom.one(id="total-functions").one("span", class_="value").text(), str(len(self.functions)))
         self.assertEqual(dom.one(id="total-calls").one("span", class_="value").text(), str(len(self.json["calls"])))
         for record, key in (("largest-chain", "chain_stack"), ("largest-frame", "frame"), ("largest-stack", "stack")):
@@ -383,7 +388,25 @@ class ChainsPage(unittest.TestCase):
                 self.assertEqual(" -> ".join(steps), chain)
 
 
+def found_by(f, query):
+    """The window's name match: the query inside the name, an alias or the demangled name, ASCII case ignored."""
+    texts = [f["name"], *f.get("aliases", []), f.get("demangled") or ""]
+    return any(query.lower() in t.lower() for t in texts)
+
+
 class LibraryPage(unittest.TestCase):
+    """The filter on the C library's page (names, aliases) and the C++ library's (demangled names)."""
+
+    def filtered(self, path, functions, query):
+        dom = load(path, "find=%s&sort=name-asc" % urllib.parse.quote(query))
+        shown = lambda f: f.get("demangled") or f["name"]
+        expected = sorted((f["num"] for f in functions if found_by(f, query)),
+                          key=lambda i: (shown(functions[i]).encode("utf-16-be"), i))
+        self.assertTrue(expected, query)
+        self.assertEqual(rows(dom), expected, query)
+        self.assertEqual(dom.one(id="count").text(), "%d of %d functions match" % (len(expected), len(functions)))
+        return dom
+
     def test_the_filter_finds_malloc(self):
         if not os.path.exists(LIBC):
             self.fail(LIBC + " is missing (tools/setup test installs libc6-powerpc-cross)")
@@ -391,13 +414,26 @@ class LibraryPage(unittest.TestCase):
         path = page_of_libc()
         self.assertLessEqual(os.path.getsize(path), 3 * len(document))
         functions = json.loads(document)["functions"]
-        dom = load(path, "find=MALLOC&sort=name-asc")
-        found = [functions[i]["name"] for i in rows(dom)]
-        expected = sorted((f["name"] for f in functions if "malloc" in f["name"].lower()),
-                          key=lambda n: n.encode("utf-16-be"))
-        self.assertEqual(found, expected)
-        self.assertTrue(any(n.split("@")[0] in ("malloc", "__libc_malloc") for n in found), found)
-        self.assertEqual(dom.one(id="count").text(), "%d of %d functions match" % (len(found), len(functions)))
+        dom = self.filtered(path, functions, "MALLOC")
+        self.assertIn("malloc", [a for i in rows(dom) for a in functions[i]["aliases"]])
+        # A name found only through an alias at the same address.
+        alias = next(a for f in functions for a in f["aliases"] if a.lower() not in f["name"].lower()
+                     and not any(a.lower() in g["name"].lower() for g in functions))
+        self.filtered(path, functions, alias)
+
+    def test_the_filter_finds_demangled_names(self):
+        library = "/usr/powerpc-linux-gnu/lib/libstdc++.so.6"
+        functions = json.loads(report("--json", "--demangle", library).stdout)["functions"]
+        path = page("libstdc++.html", "--html", "--demangle", library)
+        # A demangled name's part that no mangled name holds.
+        query = next(f["demangled"].split("(")[0] for f in functions
+                     if f.get("demangled") and "::" in f["demangled"]
+                     and not any(f["demangled"].split("(")[0].lower() in g["name"].lower() for g in functions))
+        dom = self.filtered(path, functions, query)
+        for row in dom.all("a", class_="row"):
+            f = functions[int(row.attrs["data-num"])]
+            name = row.one("span", data_col="name")
+            self.assertEqual((name.text(), name.attrs["title"]), (f["demangled"] or f["name"], f["name"]))
 
 
 class DiffPage(unittest.TestCase):
