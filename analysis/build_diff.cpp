@@ -122,6 +122,7 @@ std::vector<FunctionFigures> TakeFunctionFigures(const CallChains& chains, const
     FunctionFigures figure;
     figure.name = at < names.full.size() ? names.full[at] : std::string(f.name);
     if (at < names.demangled.size()) figure.demangled = names.demangled[at];
+    if (at < names.aliases.size()) figure.aliases = names.aliases[at];
     figure.num = i;
     figure.address = static_cast<uint32_t>(f.offset);
     figure.size = f.size;
@@ -140,24 +141,51 @@ std::vector<FunctionFigures> TakeFunctionFigures(const CallChains& chains, const
 
 BuildDiff DiffBuilds(const std::vector<FunctionFigures>& before, const std::vector<FunctionFigures>& after,
                      const DiffOptions& options) {
-  // OLD's functions of each name, in order; NEW's k-th function of a name takes the k-th.
-  std::unordered_map<std::string, std::vector<size_t>> byName;
-  for (size_t i = 0; i < before.size(); ++i) byName[before[i].name].push_back(i);
-  std::unordered_map<std::string, size_t> taken;
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::vector<size_t> partner(after.size(), kNone);  // NEW's function -> OLD's
   std::vector<uint8_t> paired(before.size(), 0);
+  // OLD's unpaired functions under each key, in order; NEW's k-th unpaired function
+  // of a key takes the k-th. First the whole names, then, for what is left, the
+  // names without their version, then the aliases.
+  auto pairBy = [&](auto keysOf) {
+    std::unordered_map<std::string, std::vector<size_t>> byKey;
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (paired[i]) continue;
+      for (const std::string& key : keysOf(before[i])) byKey[key].push_back(i);
+    }
+    std::unordered_map<std::string, size_t> taken;
+    for (size_t n = 0; n < after.size(); ++n) {
+      if (partner[n] != kNone) continue;
+      for (const std::string& key : keysOf(after[n])) {
+        const auto found = byKey.find(key);
+        if (found == byKey.end()) continue;
+        size_t& next = taken[key];
+        while (next < found->second.size() && paired[found->second[next]]) ++next;
+        if (next >= found->second.size()) continue;
+        partner[n] = found->second[next];
+        paired[partner[n]] = 1;
+        break;
+      }
+    }
+  };
+  pairBy([](const FunctionFigures& f) { return std::vector<std::string>{f.name}; });
+  pairBy([](const FunctionFigures& f) { return std::vector<std::string>{NameWithoutVersion(f.name)}; });
+  pairBy([](const FunctionFigures& f) {
+    std::vector<std::string> keys = f.aliases;
+    keys.push_back(NameWithoutVersion(f.name));
+    return keys;
+  });
 
   BuildDiff diff;
-  for (const FunctionFigures& f : after) {
-    const auto found = byName.find(f.name);
-    size_t& next = taken[f.name];
-    if (found == byName.end() || next >= found->second.size()) {
+  for (size_t n = 0; n < after.size(); ++n) {
+    const FunctionFigures& f = after[n];
+    if (partner[n] == kNone) {
       diff.added.push_back(&f);
       diff.rows.push_back(DiffRow{'+', nullptr, &f});
       continue;
     }
-    const FunctionFigures& old = before[found->second[next++]];
-    paired[&old - before.data()] = 1;
-    if (!SameFigures(old, f)) {
+    const FunctionFigures& old = before[partner[n]];
+    if (!SameFigures(old, f) || old.name != f.name) {
       ++diff.changed;
       diff.rows.push_back(DiffRow{'~', &old, &f});
     }
@@ -201,6 +229,7 @@ bool WriteDiffText(FILE* out, const char* oldPath, const char* newPath, const Bu
     std::fprintf(out, "  %s", Label(shown).c_str());
     if (facts.demangle && !shown.demangled.empty()) std::fprintf(out, " (%s)", shown.demangled.c_str());
     if (a != nullptr && b != nullptr) {
+      if (a->name != b->name) std::fprintf(out, " (was %s)", Label(*b).c_str());
       for (const Mark& mark : kMarks) {
         const bool was = b->flags & mark.bit, is = a->flags & mark.bit;
         if (was != is) std::fprintf(out, " %c%s", is ? '+' : '-', mark.name);
@@ -314,6 +343,10 @@ bool WriteDiffJson(FILE* out, const BuildDiff& diff, const DiffFacts& facts) {
     }
     json.Key("index");
     w.Int(row.after->occurrence);
+    if (row.before->name != row.after->name) {
+      json.Key("old_name");
+      json.Text(row.before->name.c_str());
+    }
     WritePair(json, "num", int64_t{row.before->num}, int64_t{row.after->num});
     WritePair(json, "size", int64_t{row.before->size}, int64_t{row.after->size});
     WritePair(json, "stack", uint64_t{row.before->stack}, uint64_t{row.after->stack});

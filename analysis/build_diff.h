@@ -16,6 +16,7 @@
 struct FunctionFigures {
   std::string name;        // the whole name
   std::string demangled;   // empty when not asked or not a C++ name
+  std::vector<std::string> aliases;  // other symbol names at its address
   int32_t num = 0;         // its number in its build
   uint32_t address = 0;
   int32_t size = 0;
@@ -70,6 +71,9 @@ struct BuildDiff {
 
 // Pairs the functions of two builds by whole name; a name borne by several
 // functions pairs them by their order of appearance (the first with the first, ...).
+// Functions left over are then paired, in the same way, by their names without
+// @VERSION or @@VERSION, and then where one's name (without version) is an alias of
+// the other. A pair whose names differ is a changed function.
 // The rows point into `before` and `after`, which must outlive the result.
 BuildDiff DiffBuilds(const std::vector<FunctionFigures>& before, const std::vector<FunctionFigures>& after,
                      const DiffOptions& options = {});

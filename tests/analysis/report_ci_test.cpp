@@ -14,6 +14,8 @@
 
 #include <rapidjson/document.h>
 
+#include "analysis/build_diff.h"
+
 #include "tests/analysis/run_program.h"
 #include "tests/support/read_file.h"
 
@@ -398,6 +400,39 @@ TEST(ReportGates, DotRootsCallersAndLoops) {
   ASSERT_EQ(up.status, 0) << up.err;
   for (const char* node : {"f3 [", "f4 [", "f6 ["}) EXPECT_NE(up.out.find(node), std::string::npos) << node;
   for (const char* node : {"f7 [", "f0 [", "f5 ["}) EXPECT_EQ(up.out.find(node), std::string::npos) << node;
+}
+
+}  // namespace
+
+namespace {
+
+FunctionFigures Figures(const std::string& name, int32_t size, std::vector<std::string> aliases = {}) {
+  FunctionFigures f;
+  f.name = name;
+  f.size = size;
+  f.aliases = std::move(aliases);
+  return f;
+}
+
+// Pairs by whole name first (several of a name in order), then what is left by the
+// name without its version, then by alias; a pair under another name is changed.
+TEST(ReportGates, DiffPairsByNameThenVersionThenAlias) {
+  std::vector<FunctionFigures> before = {Figures("dup", 1), Figures("read@@V_1", 2), Figures("dup", 3),
+                                         Figures("_IO_puts", 4, {"puts"}), Figures("gone", 5), Figures("same", 6)};
+  std::vector<FunctionFigures> after = {Figures("puts", 4), Figures("dup", 1), Figures("read@@V_2", 2),
+                                        Figures("dup", 30), Figures("fresh", 7), Figures("same", 6)};
+  before[2].occurrence = 2;  // the second "dup" of each build
+  after[3].occurrence = 2;
+  const BuildDiff diff = DiffBuilds(before, after);
+  std::vector<std::string> rows;
+  for (const DiffRow& row : diff.rows) {
+    rows.push_back(std::string(1, row.kind) + (row.before ? row.before->name : "") + ">" +
+                   (row.after ? row.after->name : ""));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"~dup>dup", "+>fresh", "-gone>", "~_IO_puts>puts", "~read@@V_1>read@@V_2"}));
+  EXPECT_EQ(diff.changed, 3u);
+  ASSERT_EQ(diff.added.size(), 1u);
+  ASSERT_EQ(diff.removed.size(), 1u);
 }
 
 }  // namespace
