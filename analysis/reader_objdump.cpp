@@ -121,14 +121,11 @@ TokenSpan NameWithBlanks(PaddedLine line, const ObjdumpLine& l) {
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// An instruction line's address: hexadecimal digits and a colon ("100234:").
-bool IsAddressToken(const TokenSpan& token) {
-  if (token.length < 2 || token.start[token.length - 1] != ':') return false;
-  for (size_t i = 0; i + 1 < token.length; ++i) {
-    if (!IsHexDigit(token.start[i])) return false;
-  }
-  return true;
-}
+// An instruction line's address and its colon ("100234:"). The digits are not
+// looked at: the shape only weighs instruction lines with and without bytes, and
+// the few other lines whose first word ends in a colon (objdump's header line)
+// do not tip it.
+bool IsAddressToken(const TokenSpan& token) { return token.length >= 2 && token.start[token.length - 1] == ':'; }
 
 // One instruction byte as objdump writes it ("48").
 bool IsByteToken(const TokenSpan& token) {
