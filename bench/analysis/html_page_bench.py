@@ -23,7 +23,7 @@ LIBC = "/usr/powerpc-linux-gnu/lib/libc.so.6"
 def timed(command, out):
     start = time.perf_counter()
     with open(out, "wb") as f:
-        subprocess.run(command, stdout=f, check=True)
+        subprocess.run(command, stdout=f, stderr=subprocess.DEVNULL, check=True)
     return time.perf_counter() - start
 
 
