@@ -719,7 +719,7 @@ def main():
     c = Checker(report, work)
     analysis = os.path.join(source, 'tests', 'analysis')
     c.check('sample', os.path.join(source, 'samples', 'callgraph.asm'))
-    for name in ('calls', 'chains', 'frames'):
+    for name in ('calls', 'chains', 'frames', 'dynamic'):
         c.check(name, os.path.join(analysis, 'fixtures', name + '.asm'))
     for name in ('basic', 'chains', 'early'):
         c.check(name + '.68k', os.path.join(analysis, 'golden', name + '.68k'), m68k=True)
