@@ -193,8 +193,7 @@ class PPCFrame:
         if m == b'lmw':
             for r in range(first, 32): self.regs.pop(r, None)
             return False
-        self.regs.pop(first, None)
-        value = None
+        value = None  # the register's new value, from the old values
         def const(x):
             x &= 0xffffffff
             return ('c', x - (1 << 32) if x >= 1 << 31 else x)
@@ -215,6 +214,7 @@ class PPCFrame:
         if value is None and m == b'add' and len(ops) == 3 and reg(ops[2]) is not None:
             value = ('sum',)
         if value is not None: self.regs[first] = value
+        else: self.regs.pop(first, None)
         return False
 
 def read_ppc(data):
@@ -508,6 +508,15 @@ def random_listing(seed, count, m68k):
                     line('  %s' % r.choice(['LINK A5,#-$%X' % r.randrange(1 << 16), 'UNLK A5', 'RTS',
                                             'BRA %s' % target, 'JMP %s' % target, 'bra.s %s' % target,
                                             'link.w a5,#-$40']))
+                    continue
+                if r.random() < 0.1:
+                    # a large frame, its size built in a register
+                    big = r.choice(['r0', 'r11'])
+                    for text in ['lis     %s,-%d' % (big, r.randrange(1, 4)), 'mr      r12,r1',
+                                 'ori     %s,%s,%d' % (big, big, r.randrange(1 << 16)), 'stwux   r1,r1,%s' % big]:
+                        line(text)
+                        addr += 4
+                    addr -= 4
                     continue
                 if r.random() < 0.15:
                     # a path that leaves before the frame, to a block after the
