@@ -177,11 +177,6 @@ std::vector<LimitViolation> FindViolations(const CallChains& chains, const Stack
   return found;
 }
 
-void WriteChainPath(FILE* out, const CallChains& chains, const ChainCycles& cycles, const SymbolNames* names,
-                    int32_t f, std::vector<int32_t>& seen) {
-  std::fputs(PathText(chains, cycles, names, f, seen).c_str(), out);
-}
-
 void WriteViolations(FILE* out, const CallChains& chains, const ChainCycles& cycles, const SymbolNames* names,
                      const StackLimits& limits, const std::vector<LimitViolation>& violations) {
   std::vector<LimitViolation> stack, chain;

@@ -54,8 +54,3 @@ std::vector<LimitViolation> FindViolations(const CallChains& chains, const Stack
 // `names` (the table's own where it is null).
 void WriteViolations(FILE* out, const CallChains& chains, const ChainCycles& cycles, const SymbolNames* names,
                      const StackLimits& limits, const std::vector<LimitViolation>& violations);
-
-// The path of function f's deepest chain as text: "f -> g -> cycle #0 -> leaf",
-// and the cycles it passes through appended to `seen` (each once).
-void WriteChainPath(FILE* out, const CallChains& chains, const ChainCycles& cycles, const SymbolNames* names,
-                    int32_t f, std::vector<int32_t>& seen);

@@ -109,6 +109,20 @@ TEST(SymbolNames, MatchesEveryFormOfAName) {
   EXPECT_EQ(NearestNames(names, "prinf", 2), (std::vector<std::string>{"_IO_printf@@GLIBC_2.4", "main"}));
 }
 
+// Enough names to be demangled on several threads: the same names as on one.
+TEST(SymbolNames, DemangledOnSeveralThreadsAsOnOne) {
+  SymbolNames names;
+  for (int i = 0; i < 9000; ++i) names.full.push_back("_Z" + std::to_string(1 + i % 7) + std::string(1 + i % 7, 'f') + "i");
+  std::vector<std::string> byThreads[2];
+  for (int threads : {1, 4}) {
+    AnalysisSplit split(threads, 0);
+    AddDemangledNames(names);
+    byThreads[threads == 4] = names.demangled;
+  }
+  EXPECT_EQ(byThreads[0], byThreads[1]);
+  EXPECT_EQ(byThreads[1][2], "fff(int)");
+}
+
 // Aliases come from the executable's symbol table: the fixture defines impl_alias
 // as a second name of impl, which the listing labels only as impl.
 TEST(SymbolNames, AliasesFromTheSymbolTable) {
