@@ -2,7 +2,8 @@
 """tamberlisk-report --json held against the compiler's own figures.
 
 The C programs of tests/analysis/compiled are built for 32-bit PowerPC at -O0, -O2
-and -Os with -fstack-usage -fcallgraph-info=su (and the assembly kept), and each
+and -Os, each as position-dependent code and as a PIE, with -fstack-usage
+-fcallgraph-info=su (and the assembly kept), and each
 executable's report is compared with what GCC wrote beside it:
 - frame: the .su figure of every function that allocates a frame (GCC writes 16,
   the ABI's minimum, for one that allocates nothing, where the report has 0); a
@@ -23,16 +24,19 @@ Exits 77 (skipped) when the compiler cannot be run.
 """
 import json, os, re, shutil, subprocess, sys
 
-LEVELS = ('-O0', '-O2', '-Os')
+# Optimisation levels, each as position-dependent code (where GCC makes sibling
+# calls) and as the position-independent executable the compiler makes by default.
+BUILDS = [(level, pie) for level in ('-O0', '-O2', '-Os') for pie in (False, True)]
 INDIRECT = '__indirect_call'
 
 
-def compile_programs(compiler, sources, work, level):
-    out = os.path.join(work, level.lstrip('-'))
+def compile_programs(compiler, sources, work, level, pie):
+    out = os.path.join(work, level.lstrip('-') + ('-pie' if pie else ''))
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     files = sorted(f for f in os.listdir(sources) if f.endswith('.c'))
-    subprocess.run([compiler, level, '-fno-pie', '-no-pie', '-fstack-usage', '-fcallgraph-info=su',
+    subprocess.run([compiler, level] + (['-fpie', '-pie'] if pie else ['-fno-pie', '-no-pie']) +
+                   ['-fstack-usage', '-fcallgraph-info=su',
                     '-save-temps', '-I', sources, '-o', 'prog'] + [os.path.join(sources, f) for f in files],
                    cwd=out, check=True)
     return out, [f[:-2] for f in files]
@@ -64,7 +68,8 @@ def read_branches(path):
         if label and not label.group(1).startswith('.'):
             current = label.group(1)
             continue
-        jump = re.match(r'\t(bl?)\s+([A-Za-z_]\w*)\s*$', line)
+        # position-independent code writes "b name@local", "bl name+32768@plt"
+        jump = re.match(r'\t(bl?)\s+([A-Za-z_]\w*)(?:\+\d+)?(?:@\w+)?\s*$', line)
         if jump and current:
             (link if jump.group(1) == 'bl' else tail).add((current, jump.group(2)))
     return tail, link
@@ -116,8 +121,9 @@ def components(nodes, edges):
     return comps, comp
 
 
-def check_level(report, compiler, sources, work, level, faults):
-    out, units = compile_programs(compiler, sources, work, level)
+def check_level(report, compiler, sources, work, build, faults):
+    out, units = compile_programs(compiler, sources, work, *build)
+    level = build[0] + (' PIE' if build[1] else '')
     prog = os.path.join(out, 'prog')
     su, defined, ci_edges, tail, link = {}, {}, [], set(), set()
     for unit in units:
@@ -246,8 +252,8 @@ def main():
     sources = os.path.abspath(os.path.join(source, 'tests', 'analysis', 'compiled'))
     os.makedirs(work, exist_ok=True)
     faults = []
-    for level in LEVELS:
-        check_level(report, compiler, sources, work, level, faults)
+    for build in BUILDS:
+        check_level(report, compiler, sources, work, build, faults)
     for text in faults[:60]:
         print(text)
     print('%d faults' % len(faults))
