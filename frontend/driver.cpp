@@ -12,6 +12,7 @@
 #include "analysis/call_graph.h"
 #include "analysis/failure_line.h"
 #include "analysis/line_facts.h"
+#include "analysis/symbol_names.h"
 #include "frontend/finding.h"
 #include "frontend/frontend.h"
 #include "frontend/page_gadgets.h"
@@ -208,7 +209,11 @@ int32_t AmigaGui() {
     return launch == DisasmOutcome::Cancelled ? 1 : 0;
   }
   ResetNav();
+  // The whole names the tables cut, kept for the search and the info line.
+  StartLongNames();
   const int32_t read = ReadListingShowingProgress();
+  nav.names = MakeSymbolNames();
+  nav.executable = disassembledPath;
   // The disassembly view reads this listing again, and only while it is unchanged.
   if (read) RememberListing(P.fileName);
   // The listing has been read: another run may make its own now.

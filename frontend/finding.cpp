@@ -3,7 +3,6 @@
 // the key that opens the disassembly view.
 #include "frontend/finding.h"
 
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cctype>
@@ -213,8 +212,8 @@ int32_t FuncAtListPosition(int32_t p) {
 }
 
 const char* ShownName(const FuncEntry& f) {
-  if (!nav.demangle || &f < P.funcs || &f >= P.funcs + nav.demangled.size()) return f.name;
-  const std::string& demangled = nav.demangled[static_cast<std::size_t>(&f - P.funcs)];
+  if (!nav.demangle || &f < P.funcs || &f >= P.funcs + nav.names.demangled.size()) return f.name;
+  const std::string& demangled = nav.names.demangled[static_cast<std::size_t>(&f - P.funcs)];
   return demangled.empty() ? f.name : demangled.c_str();
 }
 
@@ -224,17 +223,19 @@ void SetDemangling(int32_t on) {
 }
 
 void MakeDemangledNames() {
-  if (nav.demangled.size() == static_cast<std::size_t>(P.numFuncs)) return;
-  nav.demangled.assign(static_cast<std::size_t>(P.numFuncs), std::string());
-  for (int32_t f = 0; f < P.numFuncs; ++f) nav.demangled[f] = DemangledFunctionName(f);
+  if (nav.names.demangle && nav.demangledOrder.size() == static_cast<std::size_t>(P.numFuncs)) return;
+  // Tables made without a reading of their own (tests) have their names made here.
+  if (nav.names.full.size() != static_cast<std::size_t>(P.numFuncs)) nav.names = MakeSymbolNames();
+  AddDemangledNames(nav.names);
   // The name order of what is shown: byte-wise, equal names in file order.
   nav.demangledOrder.resize(static_cast<std::size_t>(P.numFuncs));
   std::iota(nav.demangledOrder.begin(), nav.demangledOrder.end(), 0);
-  std::stable_sort(nav.demangledOrder.begin(), nav.demangledOrder.end(), [](int32_t a, int32_t b) {
-    const std::string& x = nav.demangled[a].empty() ? std::string(P.funcs[a].name) : nav.demangled[a];
-    const std::string& y = nav.demangled[b].empty() ? std::string(P.funcs[b].name) : nav.demangled[b];
-    return std::strcmp(x.c_str(), y.c_str()) < 0;
-  });
+  auto shown = [](int32_t f) {
+    const std::string& d = nav.names.demangled[f];
+    return d.empty() ? static_cast<const char*>(P.funcs[f].name) : d.c_str();
+  };
+  std::stable_sort(nav.demangledOrder.begin(), nav.demangledOrder.end(),
+                   [&](int32_t a, int32_t b) { return std::strcmp(shown(a), shown(b)) < 0; });
 }
 
 int32_t TakeNavKey(UWORD code, bool vanilla, WORD mouseX, WORD mouseY) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/funcs.h"
+#include "analysis/symbol_names.h"
 #include "platform/exec.h"
 
 constexpr int32_t kFieldTextSize = 128;
@@ -37,8 +38,10 @@ struct NavState {
   std::vector<std::string> lines;   // its lines, cut to the window's width
   int32_t redraw = 0;               // the drain asks for a new page without a gadget
   std::string message;              // said once, in the bottom text area of the next page
-  std::vector<std::string> demangled;  // by function number, once made
-  std::vector<int32_t> demangledOrder; // the name order of the demangled names, once made
+  SymbolNames names;                // the listing's names; demangled ones once made
+  std::string executable;           // the executable disassembled (a host path), for its aliases
+  int32_t aliasesTried = 0;         // its aliases were read (or could not be)
+  std::vector<int32_t> demangledOrder; // the name order of the names shown demangled, once made
   std::string chainMarks;           // with --stackr: '+', '*' or ' ' by function number
   char markedLabel[260] = "";       // the name cell of the row found
   char bottom[kBottomLines][104] = {};  // the bottom text of the page shown

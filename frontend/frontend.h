@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "analysis/funcs.h"
 #include "frontend/disasm_command.h"
@@ -149,6 +150,9 @@ enum class DisasmOutcome {
   Cancelled,   // nothing was chosen: no command was run
   Failed,      // the path was refused, or the command failed: one line says so
 };
+
+// The executable DoDisasm disassembled last, as a host path; empty when none.
+extern std::string disassembledPath;
 
 // Asks for an executable, has objdump disassemble it into "RAM:dump.asm" and
 // sets P.fileName to "RAM:dump.asm" in every case.

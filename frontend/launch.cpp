@@ -53,7 +53,10 @@ int32_t IsRegularChoice(const char* path) {
 
 }  // namespace
 
+std::string disassembledPath;
+
 DisasmOutcome DoDisasm() {
+  disassembledPath.clear();
   char path[kPathSize] = "";
   const int32_t chosen = OSFileRequester(path, sizeof path, "File to dissasemble");
   DisasmOutcome outcome = DisasmOutcome::Cancelled;
@@ -72,6 +75,8 @@ DisasmOutcome DoDisasm() {
     platform::SetCommandWaitHook(ShowDisassemblyProgress);
     listingWaitHook = ShowListingWait;
     outcome = RunDisasm(path) ? DisasmOutcome::Done : DisasmOutcome::Failed;
+    std::string error;
+    if (outcome == DisasmOutcome::Done) platform::ResolveVolumePath(path, disassembledPath, error);
     listingWaitHook = nullptr;
     platform::SetCommandWaitHook(nullptr);
   }

@@ -6,7 +6,8 @@
 
 // Whether function `num` answers a search for `query`: the query is contained,
 // ignoring ASCII case, in its whole name, its name without the @VERSION or
-// @@VERSION suffix, or its demangled name.
+// @@VERSION suffix, an alias at its address (from the executable's symbol
+// tables, read at the first search) or its demangled name.
 bool NameAnswers(int32_t num, const char* query);
 
 // The demangled name of function `num` as the C++ ABI's demangler gives it, the

@@ -529,3 +529,35 @@ TEST_F(ScriptEndToEnd, FindingYourWayInTheSample) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name the listing does not label, found by the executable's symbol tables: the
+// alias at the function's address; and names found without their version.
+TEST_F(ScriptEndToEnd, FoundByAnAliasOfTheSymbolTables) {
+  const struct {
+    const char* query;
+    const char* marked;  // the name cell marked, or the field's text when nothing matches
+  } cases[] = {
+      {"impl_alias", "> impl"},
+      {"ENTRY", "> entry"},
+      {"no_such_name", "/no_such_name  (no match)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    std::ofstream(dir / "events") << "key /\n" << Typed(c.query) << "key #13\ndrain\nkey #27\ndrain\n";
+    ASSERT_EQ(Run({TAMBERLISK_SCRIPT, "--choose", ALIASES_EXECUTABLE, "--events", (dir / "events").string(), "--dump",
+                   (dir / "dump").string()},
+                  dir / "console"),
+              0)
+        << ReadFile(dir / "stderr");
+    const std::vector<Page> pages = ParseDump(ReadFile(dir / "dump"));
+    ASSERT_GE(pages.size(), 2u);
+    bool shown = false;
+    for (const DumpGadget& g : pages[1].gadgets) shown = shown || g.label == c.marked;
+    for (const std::string& t : pages[1].texts) shown = shown || t == c.marked;
+    EXPECT_TRUE(shown);
+  }
+}
+
+}  // namespace
