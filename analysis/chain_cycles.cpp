@@ -25,6 +25,15 @@ int32_t CycleOf(const CallChains& chains, const ChainCycles& cycles, int32_t f) 
   return c >= 0 ? cycles.idOfComponent[c] : -1;
 }
 
+bool GoesOnByTailCall(const CallChains& chains, int32_t c) {
+  // Its chain is its frame plus the next step's, or, through a tail call, the
+  // next step's alone.
+  const int32_t member = chains.members[chains.memberStart[c]];
+  const int32_t next = chains.next[c];
+  return next >= 0 && chains.frame[member] > 0 &&
+         chains.chainStack[member] == chains.chainStack[chains.members[chains.memberStart[next]]];
+}
+
 std::vector<PathStep> WorstPath(const CallChains& chains, const ChainCycles& cycles, int32_t f) {
   std::vector<PathStep> path;
   for (int32_t c : ChainPath(chains, f)) {
@@ -32,13 +41,7 @@ std::vector<PathStep> WorstPath(const CallChains& chains, const ChainCycles& cyc
     if (id >= 0 && chains.memberStart[c + 1] - chains.memberStart[c] >= 2) {
       path.push_back({-1, id});
     } else {
-      // Its chain is its frame plus the next step's, or, through a tail call, the
-      // next step's alone.
-      const int32_t member = chains.members[chains.memberStart[c]];
-      const int32_t next = chains.next[c];
-      const bool tail = next >= 0 && chains.frame[member] > 0 &&
-                        chains.chainStack[member] == chains.chainStack[chains.members[chains.memberStart[next]]];
-      path.push_back({member, -1, tail});
+      path.push_back({chains.members[chains.memberStart[c]], -1, GoesOnByTailCall(chains, c)});
     }
   }
   return path;

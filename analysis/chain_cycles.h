@@ -28,6 +28,10 @@ struct PathStep {
   bool tail = false;  // a function that goes on by a tail call: its frame is not counted
 };
 
+// Whether component c, of one function, goes on along its deepest chain by a tail
+// call: its chain is the next step's alone, its frame released.
+bool GoesOnByTailCall(const CallChains& chains, int32_t c);
+
 // The steps of function f's deepest chain, f's own first: the path whose frames
 // (a cycle's members counted once each, a tail-calling function's not at all) sum
 // to f's chain stack.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "analysis/chain_cycles.h"
 #include "analysis/export_json.h"
 #include "analysis/funcs.h"
 #include "analysis/html_page.h"
@@ -117,10 +118,29 @@ bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains, c
   WriteNumbers(json, "count", chains.edges.count);
   w.EndObject();
 
+  // The worst path as the JSON's worst_path gives it: the components along `next`,
+  // a cycle by its id, and the functions that go on by a tail call.
+  const ChainCycles cycles = NumberCycles(chains);
+  const int32_t components = static_cast<int32_t>(chains.next.size());
   json.Key("chains");
   w.StartObject();
   WriteNumbers(json, "component", chains.component);
   WriteNumbers(json, "next", chains.next);
+  json.Key("cycle");
+  w.StartObject();
+  for (int32_t c = 0; c < components; ++c) {
+    if (cycles.idOfComponent[c] < 0) continue;
+    const std::string number = std::to_string(c);
+    w.Key(number.c_str(), static_cast<rapidjson::SizeType>(number.size()));
+    w.Int(cycles.idOfComponent[c]);
+  }
+  w.EndObject();
+  json.Key("tail");
+  w.StartArray();
+  for (int32_t c = 0; c < components; ++c) {
+    if (chains.memberStart[c + 1] - chains.memberStart[c] == 1 && GoesOnByTailCall(chains, c)) w.Int(c);
+  }
+  w.EndArray();
   w.EndObject();
   w.EndObject();
   return WriteHtmlPage(out, PageKind::Build, json.buffer);

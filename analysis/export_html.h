@@ -16,7 +16,9 @@
 // calls by caller
 // (edges.start, edges.target, edges.count, as CallEdges); each function's
 // component and each component's next one (chains.component, chains.next), from
-// which the page follows the deepest chain; and the statistics. With `names`,
+// which the page follows the deepest chain, with the cycle id of each recursive
+// component (chains.cycle, by component) and the components of one function that
+// go on by a tail call (chains.tail); and the statistics. With `names`,
 // the names are the whole ones, and the functions that have aliases or a
 // demangled name have them in "aliases" and "demangled" (objects by function
 // number); without, the tables' names. With `input`, its facts as the JSON

@@ -340,17 +340,29 @@
     if (list.length > LIST_LIMIT) html += '<p class="more">\u2026 and ' + (list.length - LIST_LIMIT) + " more</p>";
     return html;
   }
+  // The steps as the JSON's worst_path: a function with its frame, one that goes
+  // on by a tail call (its frame released, so not counted), or a cycle once, by id.
+  var tails = null;
   function chainList(f) {
+    if (!tails) {
+      tails = new Set(data.chains.tail || []);
+    }
+    var cycleIds = data.chains.cycle || {};
     var html = '<ol class="links" id="chain">';
     chainPath(f).forEach(function (c) {
       var list = membersOf(c);
       if (list.length === 1) {
-        var own = (F.frame || F.stack)[list[0]];
-        html += "<li>" + link(list[0], shownName(list[0])) + '<span class="count">' + own + "</span></li>";
+        var g = list[0];
+        var tail = tails.has(c);
+        html += '<li data-step="' + (tail ? "tail:" : "f:") + g + '">' + link(g, shownName(g)) +
+                '<span class="count">' + (tail ? "tail call, frame released" : (F.frame || F.stack)[g]) +
+                "</span></li>";
         return;
       }
+      var id = cycleIds[c];
       var more = list.length > CYCLE_LIMIT ? ", \u2026 and " + (list.length - CYCLE_LIMIT) + " more" : "";
-      html += '<li class="cycle" data-members="' + list.length + '">' +
+      html += '<li class="cycle" data-step="cycle:' + id + '" data-members="' + list.length + '">' +
+              '<span class="count">#' + id + "</span> " +
               list.slice(0, CYCLE_LIMIT).map(function (m) { return link(m, shownName(m)); }).join(", ") + more + "</li>";
     });
     return html + "</ol>";

@@ -32,7 +32,10 @@ class Browser:
             os.dup2(to_browser, 3)
             os.dup2(from_browser, 4)
 
+        # Chromium ignores a page's navigations beyond 200 in 10 s (its flooding
+        # protection); a test that opens function after function makes more.
         command = ["chromium", *FLAGS, "--user-data-dir=" + self.profile, "--remote-debugging-pipe",
+                   "--disable-ipc-flooding-protection",
                    "--window-size=%d,%d" % (width, height), "about:blank"]
         if os.geteuid() == 0:
             command.insert(1, "--no-sandbox")

@@ -355,6 +355,28 @@ class Interactions(unittest.TestCase):
                 self.assertEqual(drawn, list(range(drawn[0], drawn[0] + len(drawn))))
                 self.assertLessEqual(len(drawn), 2 * in_view)  # a few beyond the view, never all
 
+    def test_worst_paths_equal_the_json(self):
+        """Functions whose worst path has a tail call, a cycle, or neither."""
+        if not os.path.exists(LIBC):
+            self.fail(LIBC + " is missing (tools/setup test installs libc6-powerpc-cross)")
+        functions = json.loads(report("--json", LIBC).stdout)["functions"]
+
+        def step(s):
+            if isinstance(s, int):
+                return "f:%d" % s
+            return "tail:%d" % s["tail_call"] if "tail_call" in s else "cycle:%d" % s["cycle"]
+        def having(kind):
+            return [f for f in functions if any(step(s).startswith(kind) for s in f["worst_path"])]
+        tails, cycles = having("tail:"), having("cycle:")
+        self.assertTrue(tails and cycles)
+        page = self.open("file://" + page_of_libc())
+        for f in tails[:100] + cycles[:100] + functions[::50]:
+            page.eval("location.hash = 'f=%d'" % f["num"])
+            page.wait_for("document.getElementById('detail').dataset.num === '%d'" % f["num"])
+            shown = page.eval("[].map.call(document.querySelectorAll('#chain > li'), "
+                              "function (li) { return li.dataset.step; })")
+            self.assertEqual(shown, [step(s) for s in f["worst_path"]], f["name"])
+
 
 def page_of_libc():
     path = os.path.join(WORK, "libc.html")
