@@ -198,9 +198,10 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
       CopyBounded(offset, sizeof offset, l.tokens[0].start, l.tokens[0].length);
       offsetKnown = true;
     }
+    TokenSpan whole{nullptr, 0};  // this line's name with blanks, read whole
     if (l.functionLine || l.count >= 8) {
       const TokenSpan& token = l.tokens[l.functionLine ? 1 : 7];
-      const TokenSpan whole = NameWithBlanks(line, l);
+      whole = NameWithBlanks(line, l);
       if (whole.start != nullptr) {
         // The buffer as the one-token name would leave it: "<name>:" on a function
         // line, "<name" taken whole on a symbol line.
@@ -232,7 +233,11 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
       if (current != nullptr && nextCall < fill.endCall) {
         callIndex = static_cast<int32_t>(nextCall++);
         if (longNames != nullptr && std::strlen(target) == sizeof target - 1) {
-          NoteLongTargetName(callIndex, text.data(), line.data(), text.data() + text.size());
+          if (whole.start != nullptr) {
+            NoteLongWholeTargetName(callIndex, whole.start, whole.length);
+          } else {
+            NoteLongTargetName(callIndex, text.data(), line.data(), text.data() + text.size());
+          }
         }
         PutCall(callIndex, offset, target, current);
         address = TargetAddressPPC(l.tokens, l.count);

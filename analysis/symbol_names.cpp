@@ -125,6 +125,10 @@ void NoteLongTargetName(int32_t index, const char* textStart, const char* line, 
   Record(longNames->calls, index, std::string(open, static_cast<size_t>(close - open)));
 }
 
+void NoteLongWholeTargetName(int32_t index, const char* name, size_t length) {
+  Record(longNames->calls, index, std::string(name, length));
+}
+
 SymbolNames MakeSymbolNames() {
   std::unique_ptr<LongNames> found = std::move(collection);
   longNames = nullptr;

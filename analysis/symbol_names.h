@@ -91,3 +91,6 @@ std::vector<std::string> NearestNames(const SymbolNames& names, const std::strin
 // " <" up to the first '>' or '+'.
 void NoteLongFuncName(int32_t num, const char* name, const char* textEnd);
 void NoteLongTargetName(int32_t index, const char* textStart, const char* line, const char* textEnd);
+// A symbol line whose target is a name with blanks, read whole (readers.h), that
+// the table cut: the whole name is name[0, length).
+void NoteLongWholeTargetName(int32_t index, const char* name, size_t length);

@@ -11,6 +11,7 @@
 #include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
 #include "analysis/readers.h"
+#include "analysis/symbol_names.h"
 #include "tests/analysis/analysis_fixture.h"
 
 namespace {
@@ -204,6 +205,23 @@ TEST(ObjdumpReader, NamesWithBlanksAreReadWhole) {
   EXPECT_EQ(P.funcs[0].calledCount, 1);
   EXPECT_EQ(P.funcs[0].branchCount, 1);
   EXPECT_EQ(P.funcs[1].callCount, 1);
+  ResetAnalysis();
+}
+
+TEST(ObjdumpReader, LongNamesWithBlanksKeepTheirWholeName) {
+  // A C++ name past the table's 255 bytes: cut in the tables, whole beyond them.
+  const std::string name = "std::map<int, " + std::string(300, 'x') + ", std::less<int> >::find(int const&)";
+  const std::string text = "00100200 <" + name + ">:\n" + "  100234:\t48 00 01 cd \tbl      100200 <" + name +
+                           "+0x8>\n";
+  StartLongNames();
+  ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump), 1);
+  const SymbolNames names = MakeSymbolNames();
+  EXPECT_EQ(std::string(P.funcs[0].name), name.substr(0, 255));
+  EXPECT_EQ(std::string(P.calls[0].targetName), name.substr(0, 255));
+  ASSERT_EQ(names.full.size(), 1u);
+  ASSERT_EQ(names.targets.size(), 1u);
+  EXPECT_EQ(names.full[0], name);
+  EXPECT_EQ(names.targets[0], name);
   ResetAnalysis();
 }
 
