@@ -151,6 +151,16 @@ class SamplePage(unittest.TestCase):
             self.assertNotIn(scheme, text.lower())
         self.assertNotRegex(text, rb"<(link|img|iframe)\b|<script[^>]+src=")
 
+    def test_written_whole_or_not_at_all(self):
+        target = os.path.join(WORK, "kept.html")
+        report("--html", "-o", target, "samples/callgraph")
+        with open(target, "rb") as f, open(self.path, "rb") as g:
+            first = f.read()
+            self.assertEqual(first, g.read())
+        report("--html", "-o", target, "tests/analysis/golden/missing.asm", status=1)
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), first)
+
     def test_rows_equal_the_json_functions(self):
         dom = load(self.path)
         self.assertEqual(rows(dom), list(range(len(self.functions))))
