@@ -17,13 +17,15 @@
   var CYCLE_LIMIT = 100;   // links to the members of one cycle of the deepest chain
 
   // The marks, in the order their badges appear; those missing from the data are left out.
+  // Each: the data's key, its label, its short label in the table's rows, and what it means.
   var MARKS = [
-    ["recursive", "recursive", "in a cycle of calls, or calls itself"],
-    ["unbounded", "unbounded", "a recursive function is reachable from it: its real worst case has no bound"],
-    ["indirect", "indirect", "calls through a function pointer"],
-    ["reaches_indirect", "reaches indirect", "an indirect call is reachable from it: its chain stack is a lower bound"],
-    ["dynamic", "dynamic", "its frame has a size known only at run time"],
-    ["reaches_dynamic", "reaches dynamic", "a dynamic frame is reachable from it"]
+    ["recursive", "recursive", "rec", "in a cycle of calls, or calls itself"],
+    ["unbounded", "unbounded", "unb", "a recursive function is reachable from it: its real worst case has no bound"],
+    ["indirect", "indirect", "ind", "calls through a function pointer"],
+    ["reaches_indirect", "reaches indirect", "\u2192ind",
+     "an indirect call is reachable from it: its chain stack is a lower bound"],
+    ["dynamic", "dynamic", "dyn", "its frame has a size known only at run time"],
+    ["reaches_dynamic", "reaches dynamic", "\u2192dyn", "a dynamic frame is reachable from it"]
   ].filter(function (m) { return F[m[0]] !== undefined; });
 
   function hex(value) { return "0x" + value.toString(16).padStart(8, "0"); }
@@ -38,11 +40,12 @@
     for (var k = 0; k < MARKS.length; ++k) if (F[MARKS[k][0]][i]) bits |= 1 << (MARKS.length - 1 - k);
     return bits;
   }
-  function badges(i) {
+  function badges(i, short) {
     var html = "";
     for (var k = 0; k < MARKS.length; ++k) {
       if (F[MARKS[k][0]][i]) {
-        html += '<span class="badge ' + MARKS[k][0] + '" title="' + MARKS[k][2] + '">' + MARKS[k][1] + "</span>";
+        html += '<span class="badge ' + MARKS[k][0] + '" title="' + MARKS[k][1] + ": " + MARKS[k][3] + '">' +
+                MARKS[k][short ? 2 : 1] + "</span>";
       }
     }
     return html;
@@ -297,7 +300,7 @@
     document.getElementById("head").innerHTML = html;
   }
   function cell(c, i) {
-    if (c.kind === "marks") return '<span class="cell" data-col="marks">' + badges(i) + "</span>";
+    if (c.kind === "marks") return '<span class="cell" data-col="marks">' + badges(i, true) + "</span>";
     var value = c.value(i);
     if (c.key === "name") return '<span class="cell" data-col="name" title="' + esc(F.name[i]) + '">' + esc(shownName(i)) + "</span>";
     return '<span class="cell ' + c.kind + '" data-col="' + c.key + '">' + (c.kind === "hex" ? hex(value) : value) + "</span>";
@@ -508,7 +511,7 @@
         'aria-label="Find a function by name" autocomplete="off"><span id="count"></span></div>' +
         '<div id="table"><div id="head" class="grid"></div><div id="rows"><div id="spacer"></div></div></div>');
     var widths = COLUMNS.map(function (c) {
-      return c.key === "name" ? "minmax(180px, 1fr)" : c.key === "marks" ? "minmax(120px, 220px)" :
+      return c.key === "name" ? "minmax(220px, 1fr)" : c.key === "marks" ? "minmax(100px, 190px)" :
              c.key === "address" ? "92px" : c.key === "num" ? "56px" : "72px";
     });
     document.documentElement.style.setProperty("--columns", widths.join(" "));
