@@ -82,7 +82,7 @@ int ToInt(const char* s) { return static_cast<int>(std::strtol(s, nullptr, 0)); 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: x11_probe pixel|hash|wait-pixel|wait-hash|wait-hash-not|settled|close|cover WIN ...");
+  if (argc < 3) return Fail("usage: x11_probe pixel|pixels|hash|wait-pixel|wait-hash|wait-hash-not|settled|close|cover WIN ...");
   dpy = XOpenDisplay(nullptr);
   if (!dpy) return Fail("no X server");
   const std::string cmd = argv[1];
@@ -97,6 +97,13 @@ int main(int argc, char** argv) {
     if (!ReadRect(w, ToInt(argv[3]), ToInt(argv[4]), ToInt(argv[5]), ToInt(argv[6]), px))
       return Fail("cannot read the window");
     std::printf("%s\n", Hash(px).c_str());
+    return 0;
+  }
+  // Every pixel of the rectangle, rrggbb each, row by row (a screenshot).
+  if (cmd == "pixels" && argc == 7) {
+    if (!ReadRect(w, ToInt(argv[3]), ToInt(argv[4]), ToInt(argv[5]), ToInt(argv[6]), px))
+      return Fail("cannot read the window");
+    std::printf("%s\n", px.c_str());
     return 0;
   }
   if (cmd == "wait-pixel" && argc == 7) {
