@@ -63,6 +63,11 @@ def main():
         child = dict(os.environ, GITHUB_STEP_SUMMARY=summary,
                      PATH=os.path.dirname(os.path.abspath(report)) + os.pathsep + os.environ.get('PATH', ''))
         child.update(env)
+        # A RAM directory of its own, so that the other tests' runs on executables
+        # never make this one wait (the wait line would land in the job summary).
+        runtime = os.path.join(run_dir, 'run')
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        child['XDG_RUNTIME_DIR'] = runtime
         done = subprocess.run(['bash', '-e', '-c', script], cwd=run_dir, env=child,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         out = done.stdout.decode('utf-8', 'replace')
