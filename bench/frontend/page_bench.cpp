@@ -9,6 +9,9 @@
 #include <cstring>
 #include <random>
 
+#include <string>
+
+#include "frontend/finding.h"
 #include "frontend/frontend.h"
 #include "frontend/view_data.h"
 #include "platform/headless/headless_display.h"
@@ -230,6 +233,43 @@ void BM_LoopPassPaging(benchmark::State& state) {
   CloseWindow();
 }
 BENCHMARK(BM_LoopPassPaging)->Unit(benchmark::kMicrosecond);
+
+// The search field's Enter when no name matches: the whole list searched (whole
+// names, aliases, demangled names), the field redrawn. The names are made at the
+// first search, before the timing.
+void BM_FindNoMatch(benchmark::State& state) {
+  OpenWindow();
+  ResetNav();
+  auto& display = static_cast<platform::HeadlessDisplay&>(platform::ActiveDisplay());
+  DoFuncsList();
+  for (char c : std::string("/no_such_name\r")) display.QueueKeyChar(c);
+  display.EndBatch();
+  EventLoopPass();
+  for (auto _ : state) {
+    display.QueueKeyChar('\r');
+    display.EndBatch();
+    EventLoopPass();
+  }
+  ResetNav();
+  CloseWindow();
+}
+BENCHMARK(BM_FindNoMatch)->Unit(benchmark::kMillisecond);
+
+// The first search of a run: the names made (demangling included), then the list searched.
+void BM_FirstFind(benchmark::State& state) {
+  OpenWindow();
+  auto& display = static_cast<platform::HeadlessDisplay&>(platform::ActiveDisplay());
+  DoFuncsList();
+  for (auto _ : state) {
+    ResetNav();
+    for (char c : std::string("/no_such_name\r")) display.QueueKeyChar(c);
+    display.EndBatch();
+    EventLoopPass();
+  }
+  ResetNav();
+  CloseWindow();
+}
+BENCHMARK(BM_FirstFind)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
