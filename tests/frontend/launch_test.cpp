@@ -310,6 +310,32 @@ TEST_F(LaunchTest, RunsEndWithTheirExitStatus) {
   }
 }
 
+// The program's own entry point (never the scripted runner) shows the line that
+// ended a failed run in a message window where standard output is no terminal
+// (here it is captured); a run that ends well shows none.
+TEST_F(LaunchTest, AFailedRunWithoutATerminalShowsItsLineInAMessageWindow) {
+  const struct {
+    int32_t ownEntryPoint;
+    const char* chosen;  // null: the requester is cancelled
+    std::vector<std::string> messages;
+  } cases[] = {
+      {1, "/not/an/executable", {"Tamberlisk: Cant disassemble, objdump failed !!"}},
+      {0, "/not/an/executable", {}},
+      {1, nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ownEntryPoint);
+    TearDown();
+    SetUp();
+    setenv("STANDIN_STATUS", "1", 1);
+    if (c.chosen != nullptr) display->AnswerFileRequest(c.chosen);
+    failureWindow = c.ownEntryPoint;
+    Run();
+    failureWindow = 0;
+    EXPECT_EQ(display->Messages(), c.messages);
+  }
+}
+
 TEST_F(LaunchTest, AWholeRunShowsTheListAndEndsByTheCloseGadget) {
   std::ofstream(listing) << "\nprog:     file format elf32-powerpc\n\n\nDisassembly of section .text:\n\n"
                             "10000400 <main>:\n"
