@@ -6,11 +6,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 bool consoleSetAside = false;
-char lastLine[1024] = "";
+std::string lastLine;
 
 // True when the two descriptors write to one file (one terminal, say).
 bool SameOutput(int a, int b) {
@@ -21,18 +22,23 @@ bool SameOutput(int a, int b) {
 }  // namespace
 
 void PrintFailureLine(const char* format, ...) {
-  char line[1024];
+  // The line whole, however long the path it names.
   va_list args;
   va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  std::snprintf(lastLine, sizeof lastLine, "%s", line);
-  std::printf("%s\n", line);
+  std::string line(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(line.data(), line.size() + 1, format, again);
+  va_end(again);
+  lastLine = line;
+  std::printf("%s\n", line.c_str());
   std::fflush(stdout);
-  if (!consoleSetAside && !SameOutput(STDOUT_FILENO, STDERR_FILENO)) std::fprintf(stderr, "%s\n", line);
+  if (!consoleSetAside && !SameOutput(STDOUT_FILENO, STDERR_FILENO)) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-const char* LastFailureLine() { return lastLine; }
+const char* LastFailureLine() { return lastLine.c_str(); }
 
 void SetConsoleSetAside(bool aside) { consoleSetAside = aside; }
 
