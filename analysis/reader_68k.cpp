@@ -10,6 +10,7 @@
 #include "analysis/listing_shape.h"
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
+#include "analysis/symbol_names.h"
 #include "analysis/text_field.h"
 
 namespace {
@@ -140,12 +141,22 @@ int32_t ReadFuncsAdis(FILE* file) {
     const size_t afterOperand = ReadTokens(t, line);
     GetOffsetText(line.data(), line.size(), offsetText);
     if (debug) std::printf("%s | %s | %s | %s\n", t.label, t.mnemonic, t.operand, offsetText);
-    if (IsFunc68k(line.data()) && P.numFuncs < P.capFuncs - 1) current = AddFunc(offsetText, t.label);
+    if (IsFunc68k(line.data()) && P.numFuncs < P.capFuncs - 1) {
+      current = AddFunc(offsetText, t.label);
+      if (longNames != nullptr && std::strlen(t.label) == sizeof t.label - 1) {
+        NoteLongToken68k(false, current->num, line.data(), text.data() + text.size());
+      }
+    }
     int32_t callIndex = -1;
     int64_t address = kNoCallAddress;
     if (IsCall68k(t.mnemonic, t.operand) && current != nullptr && P.numCalls < P.capCalls) {
       callIndex = P.numCalls;
       AddCall(offsetText, t.operand, current);
+      if (longNames != nullptr && afterOperand > 0 && std::strlen(t.operand) == sizeof t.operand - 1) {
+        const char* token = line.data() + afterOperand;  // back to the operand's first character
+        while (token > line.data() && token[-1] != ' ' && token[-1] != '\t') --token;
+        NoteLongToken68k(true, callIndex, token, text.data() + text.size());
+      }
       if (afterOperand > 0) address = TargetAddress68k(line, afterOperand);
       callAddresses[static_cast<size_t>(callIndex)] = address;
     }

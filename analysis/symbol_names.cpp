@@ -129,6 +129,12 @@ void NoteLongWholeTargetName(int32_t index, const char* name, size_t length) {
   Record(longNames->calls, index, std::string(name, length));
 }
 
+void NoteLongToken68k(bool call, int32_t index, const char* token, const char* textEnd) {
+  const char* end = token;
+  while (end < textEnd && *end != ' ' && *end != '\t' && *end != '\r' && *end != '\n' && *end != '\0') ++end;
+  Record(call ? longNames->calls : longNames->funcs, index, std::string(token, static_cast<size_t>(end - token)));
+}
+
 SymbolNames MakeSymbolNames() {
   std::unique_ptr<LongNames> found = std::move(collection);
   longNames = nullptr;

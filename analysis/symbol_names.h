@@ -91,6 +91,10 @@ std::vector<std::string> NearestNames(const SymbolNames& names, const std::strin
 // " <" up to the first '>' or '+'.
 void NoteLongFuncName(int32_t num, const char* name, const char* textEnd);
 void NoteLongTargetName(int32_t index, const char* textStart, const char* line, const char* textEnd);
+// The 68k reader's hook: a label (call == false, function `index`) or a call's
+// operand (call entry `index`) that the table cut; the whole name is the token
+// beginning at `token`, up to the next blank, tab or line end.
+void NoteLongToken68k(bool call, int32_t index, const char* token, const char* textEnd);
 // A symbol line whose target is a name with blanks, read whole (readers.h), that
 // the table cut: the whole name is name[0, length).
 void NoteLongWholeTargetName(int32_t index, const char* name, size_t length);

@@ -58,6 +58,23 @@ TEST(SymbolNames, WholeNamesPastTheTablesField) {
   ResetAnalysis();
 }
 
+// A 68k label and the call that names it, both past the field.
+TEST(SymbolNames, WholeNamesOf68kLabels) {
+  std::string name(301, 'q');
+  name[0] = '_';
+  const std::string text = name + "  RTS" + std::string(40, ' ') + "$00000100\n" + "_g    JSR     " + name +
+                           std::string(40, ' ') + "$00000200\n";
+  StartLongNames();
+  ASSERT_EQ(AnalyseText(text, ReadFuncsAdis), 1);
+  const SymbolNames names = MakeSymbolNames();
+  ASSERT_EQ(names.full.size(), 2u);
+  EXPECT_EQ(names.full[0], name);
+  EXPECT_EQ(names.full[1], "_g");
+  ASSERT_EQ(names.targets.size(), 1u);
+  EXPECT_EQ(names.targets[0], name);
+  ResetAnalysis();
+}
+
 TEST(SymbolNames, NameWithoutVersion) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"_IO_printf@@GLIBC_2.4", "_IO_printf"}, {"memcpy@GLIBC_2.0", "memcpy"}, {"main", "main"},
