@@ -55,6 +55,12 @@ void ShowPage(int32_t n, int32_t& first, int32_t page, int32_t count, const char
 // --demangle: the names are shown demangled from the first page on.
 bool startDemangled = false;
 
+// The analysis has read the listing: its stamp is taken, then the lock given up.
+void RememberListingThenRelease() {
+  RememberListing(kListingPath);
+  ReleaseListing();
+}
+
 // The chain marks of the last --stackr analysis, by function number.
 std::vector<uint8_t> chainFlags;
 
@@ -211,11 +217,15 @@ int32_t AmigaGui() {
   ResetNav();
   // The whole names the tables cut, kept for the search and the info line.
   StartLongNames();
+  // The disassembly view reads this listing again, and only while it is
+  // unchanged: its size and time are taken while the lock still keeps other runs
+  // from it, right before the analysis gives the lock up.
+  if (listingRead == ReleaseListing) listingRead = RememberListingThenRelease;
   const int32_t read = ReadListingShowingProgress();
+  if (listingRead == RememberListingThenRelease) listingRead = nullptr;
   nav.names = MakeSymbolNames();
   nav.executable = disassembledPath;
-  // The disassembly view reads this listing again, and only while it is unchanged.
-  if (read) RememberListing(P.fileName);
+  if (!read) ForgetListing();
   // The listing has been read: another run may make its own now.
   ReleaseListing();
   if (!read) {

@@ -336,6 +336,39 @@ TEST_F(LaunchTest, AFailedRunWithoutATerminalShowsItsLineInAMessageWindow) {
   }
 }
 
+// x shows the lines of the listing the run read, and never those of a listing
+// that changed since (another run's).
+TEST_F(LaunchTest, TheDisassemblyViewShowsOnlyTheListingThatWasRead) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed);
+    TearDown();
+    SetUp();
+    std::ofstream(listing) << "\nprog:     file format elf32-powerpc\n\n\nDisassembly of section .text:\n\n"
+                              "10000400 <main>:\n"
+                              "10000400:\t4e 80 00 20 \tblr\n\n"
+                              "10000404 <helper>:\n"
+                              "10000404:\t4e 80 00 20 \tblr\n";
+    display->AnswerFileRequest("/some/prog");
+    display->QueueMouseMove(200, 57);  // helper's row
+    display->QueueKeyChar('x');
+    display->EndBatch();
+    display->SetCloseWhenIdle(true);
+    std::vector<std::vector<std::string>> texts;
+    display->SetPageObserver([&](const platform::WindowModel& m) {
+      // Another run's listing takes the place of the one read.
+      if (texts.empty() && changed) std::ofstream(RamListing(), std::ios::app) << "10000408 <more>:\n";
+      texts.emplace_back();
+      for (const platform::ModelText& t : m.texts) texts.back().push_back(t.text);
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(texts.size(), 2u);
+    const std::vector<std::string> expected =
+        changed ? std::vector<std::string>{"RAM:dump.asm changed since it was read"}
+                : std::vector<std::string>{"Line 0/2", "10000404 <helper>:", "10000404:       4e 80 00 20     blr"};
+    EXPECT_EQ(texts[1], expected);
+  }
+}
+
 TEST_F(LaunchTest, AWholeRunShowsTheListAndEndsByTheCloseGadget) {
   std::ofstream(listing) << "\nprog:     file format elf32-powerpc\n\n\nDisassembly of section .text:\n\n"
                             "10000400 <main>:\n"
