@@ -100,6 +100,21 @@ TEST_F(RefusalsTest, ExecutablesOfTheWrongKindAreRefusedBeforeDisassembly) {
   }
 }
 
+// The cross toolchain's own files, where it is installed: an object file, a
+// static library and the linker script that stands as libc.so.
+TEST_F(RefusalsTest, TheToolchainsObjectsArchivesAndScriptsAreRefused) {
+  const std::string lib = "/usr/powerpc-linux-gnu/lib/";
+  if (!fs::exists(lib + "crt1.o") || !fs::exists(lib + "libc.a") || !fs::exists(lib + "libc.so")) {
+    GTEST_SKIP() << "no PowerPC C library for development in " << lib;
+  }
+  EXPECT_EQ(Report({lib + "crt1.o"}), 1);
+  EXPECT_EQ(Stderr(), "Not an executable but a relocatable object: link it first !!\n");
+  EXPECT_EQ(Report({lib + "libc.a"}), 1);
+  EXPECT_EQ(Stderr(), "Not an executable but an ar archive of objects: link them first !!\n");
+  EXPECT_EQ(Report({lib + "libc.so"}), 1);
+  EXPECT_EQ(Stderr(), "tamberlisk-report: no functions found in " + lib + "libc.so: not an objdump -d listing\n");
+}
+
 TEST_F(RefusalsTest, FilesThatAreNoListingGiveTheReportAndStatusOne) {
   const std::string text = Write("libc.so", "/* GNU ld script */\nGROUP ( /lib/libc.so.6 AS_NEEDED ( ld.so.1 ) )\n");
   const std::string empty = Write("empty.asm", "");
