@@ -66,7 +66,7 @@ void WriteLimit(FILE* out, const CallChains& chains, const ChainCycles& cycles, 
                 const StackLimits& limits, const std::vector<LimitViolation>& found, std::vector<int32_t>& seen) {
   if (found.empty()) return;
   const bool chain = found.front().chain;
-  const char* what = chain ? "chain stack" : "stack";
+  const char* what = chain ? "chain stack" : "frame";
   const uint64_t limit = found.front().limit;
   const size_t count = found.size();
   const size_t told = static_cast<size_t>(std::min<uint64_t>(limits.maxViolations, count));
@@ -74,7 +74,7 @@ void WriteLimit(FILE* out, const CallChains& chains, const ChainCycles& cycles, 
   std::string scratch;
   if (limits.format == LimitFormat::kMarkdown) {
     std::fprintf(out, "### %s in %zu function%s\n\n", MarkdownEscaped(heading).c_str(), count, count == 1 ? "" : "s");
-    std::fprintf(out, "| Function | %s |%s\n|---|---:|%s\n", chain ? "Chain stack" : "Stack",
+    std::fprintf(out, "| Function | %s |%s\n|---|---:|%s\n", chain ? "Chain stack" : "Frame",
                  chain ? " Marks | Path |" : "", chain ? "---|---|" : "");
   } else if (limits.format == LimitFormat::kText) {
     std::fprintf(out, "%s in %zu function%s:\n", heading.c_str(), count, count == 1 ? "" : "s");

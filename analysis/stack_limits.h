@@ -43,10 +43,11 @@ struct LimitViolation {
 std::vector<LimitViolation> FindViolations(const CallChains& chains, const StackLimits& limits);
 
 // Tells the violations on `out` in the limits' format, at most maxViolations per
-// limit followed by "… and K more". Text: "stack above N in K functions:" then a
-// line per function with its name and frame ("at least N" for a dynamic one); for
-// the chain stack its figure, its marks (unbounded, reaches an indirect call,
-// reaches a dynamic frame) and the path that makes it, a cycle written as
+// limit followed by "… and K more". Text: "frame above N in K functions:" (or
+// "chain stack above N in K functions:") then a line per function with its name
+// and frame ("at least N" for a dynamic one); for the chain stack its figure,
+// its marks (unbounded, reaches an indirect call, reaches a dynamic frame) and
+// the path that makes it, a cycle written as
 // "cycle #ID". github: one "::error title=…::…" line per function (GitHub's
 // workflow-command syntax, its special characters escaped). markdown: a heading
 // and a table per limit, for a job summary. Each cycle that a told path passes

@@ -233,7 +233,7 @@ TEST(ReportGates, LimitFormatsCapsAndCycles) {
       << github.err;
   const ShellRun markdown = Shell("$REPORT --max-stack 100 --format=markdown fixtures/chains.asm");
   EXPECT_EQ(markdown.status, 3);
-  EXPECT_EQ(markdown.err, "### stack above 100 in 1 function\n\n| Function | Stack |\n|---|---:|\n| middle | 176 |\n\n")
+  EXPECT_EQ(markdown.err, "### frame above 100 in 1 function\n\n| Function | Frame |\n|---|---:|\n| middle | 176 |\n\n")
       << markdown.err;
   const ShellRun none = Shell("$REPORT --max-chain 200 --max-violations 0 fixtures/chains.asm");
   EXPECT_EQ(none.err, "chain stack above 200 in 3 functions:\n  … and 3 more\n");
