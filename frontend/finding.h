@@ -61,9 +61,10 @@ void SetDemangling(int32_t on);
 // Makes every function's demangled name and their name order, once.
 void MakeDemangledNames();
 
-// One key message of a drain, before the Part's key codes see it. Returns 1 when
-// the key was taken here (typed into the open field, or one of this record's
-// keys in a view where it acts), so that it does not act as a key code too.
+// One key message of a drain, before the window's own key codes (Escape, q, Q,
+// L, M, the cursor keys, F2) see it. Returns 1 when the key was taken here
+// (typed into the open field, or one of this record's keys in a view where it
+// acts), so that it does not act as a key code too.
 // `vanilla` tells a typed character from a raw key; (mouseX, mouseY) is the
 // pointer's position when it came.
 int32_t TakeNavKey(UWORD code, bool vanilla, WORD mouseX, WORD mouseY);

@@ -5,7 +5,11 @@
 # runs and after being covered, the list and calls views, sorting, paging, the
 # mouse wheel, Page Down and Home, a key, a window grown beyond its size hints,
 # Escape, the window manager's close request (also while the chooser is up, with
-# FLTK's own chooser and with the desktop's GTK dialog), and TAMBERLISK_SCALE=2.
+# FLTK's own chooser and with the desktop's GTK dialog), TAMBERLISK_SCALE=2, the
+# progress line while the disassembler runs, the message window of a failed run
+# started without a terminal, the scale lowered to fit a small screen (and a
+# TAMBERLISK_SCALE out of range), FILE on the command line and the requester's
+# last folder.
 #   end_to_end.sh PROGRAM PROBE SAMPLES_DIR
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
