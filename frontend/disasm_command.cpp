@@ -15,6 +15,8 @@
 #include "analysis/failure_line.h"
 #include "analysis/funcs.h"
 #include "analysis/input_file.h"
+#include "disasm/objdump_command.h"
+#include "platform/command_line.h"
 #include "platform/dos.h"
 #include "platform/file_lock.h"
 #include "platform/volume.h"
@@ -183,16 +185,7 @@ void PrintCommandError() {
 }  // namespace
 
 int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path) {
-  std::string line = "objdump -d \"";
-  // A relative path that begins with '-' would be read by objdump as an option:
-  // "./" keeps it naming the same file.
-  if (path[0] == '-') line += "./";
-  for (const char* c = path; *c != '\0'; ++c) {
-    if (*c == '"' || *c == '*') line += '*';
-    line += *c;
-  }
-  line += "\" >";
-  line += kListingPath;
+  const std::string line = platform::FormatCommandLine(disasm::DisassemblyCommand(path, kListingPath));
   if (dstSize == 0) return 0;
   if (line.size() >= dstSize) {
     dst[0] = '\0';
@@ -203,7 +196,18 @@ int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path) {
   return 1;
 }
 
+void RegisterDisassembler() {
+  static const bool registered = [] {
+    disasm::RegisterObjdump([](const std::string& how) {
+      if (debug) std::printf("Disassembly: %s\n", how.c_str());
+    });
+    return true;
+  }();
+  (void)registered;
+}
+
 int32_t RunDisasm(const char* path) {
+  RegisterDisassembler();
   char command[kCommandSize];
   if (!BuildDisasmCommand(command, sizeof command, path)) {
     PrintFailureLine("Path too long !!");

@@ -26,6 +26,11 @@ constexpr std::size_t kCommandSize = 2 * kPathSize + 64;
 // and its terminating NUL do not fit dstSize.
 int32_t BuildDisasmCommand(char* dst, std::size_t dstSize, const char* path);
 
+// Registers the disassembler as the handler of the command objdump, once
+// (RunDisasm does before its first run); how each listing was then made, in
+// segments or why by one objdump, is a debug line on standard output.
+void RegisterDisassembler();
+
 // Disassembles `path` into the listing file. Refuses an ELF file that is no
 // 32-bit PowerPC one, or whose header is cut short ("Not a PowerPC executable
 // !!"), a PowerPC object file ("Not an executable but a relocatable object: link

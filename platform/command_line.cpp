@@ -38,6 +38,17 @@ void SkipBlanks(const std::string& line, std::size_t& pos) {
   while (pos < line.size() && IsBlank(line[pos])) ++pos;
 }
 
+// Whether `word` reads back unchanged when written without quotes.
+bool IsPlainWord(const std::string& word) {
+  if (word.empty() || word[0] == '"' || word[0] == '>' || word[0] == '<') return false;
+  for (char c : word) {
+    if (IsBlank(c)) return false;
+  }
+  return true;
+}
+
+std::string PlainOrQuoted(const std::string& word) { return IsPlainWord(word) ? word : QuoteWord(word); }
+
 }  // namespace
 
 bool ParseCommandLine(const std::string& line, CommandLine& result, std::string& error) {
@@ -66,6 +77,27 @@ bool ParseCommandLine(const std::string& line, CommandLine& result, std::string&
     }
   }
   return true;
+}
+
+std::string QuoteWord(const std::string& word) {
+  std::string quoted = "\"";
+  for (char c : word) {
+    if (c == '"' || c == '*') quoted += '*';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+std::string FormatCommandLine(const CommandLine& line) {
+  std::string text;
+  for (std::size_t i = 0; i < line.words.size(); ++i) {
+    if (i > 0) text += ' ';
+    const std::string& word = line.words[i];
+    text += i == 0 || word.rfind('-', 0) == 0 ? PlainOrQuoted(word) : QuoteWord(word);
+  }
+  if (!line.input.empty()) text += (text.empty() ? "<" : " <") + PlainOrQuoted(line.input);
+  if (!line.output.empty()) text += (text.empty() ? "" : " ") + std::string(line.append ? ">>" : ">") + PlainOrQuoted(line.output);
+  return text;
 }
 
 }  // namespace platform

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_handlers.h"
 #include "platform/command_line.h"
 #include "platform/command_progress.h"
 #include "platform/display.h"
 #include "platform/host_command.h"
-#include "platform/objdump_segments.h"
 #include "platform/input.h"
 #include "platform/output_write.h"
 #include "platform/run_ending.h"
@@ -54,10 +54,11 @@ int OpenRedirection(const std::string& name, int flags, std::string& hostPath) {
   return fd;
 }
 
-// objdump reads the files it is given itself, so its operands on a volume
-// become host paths; false (the failure recorded) when one cannot be resolved.
-bool ResolveOperands(std::vector<std::string>& words) {
-  if (words[0] != "objdump") return true;
+// A command that reads the files it is given itself has its operands on a
+// volume given as host paths; false (the failure recorded) when one cannot be
+// resolved.
+bool ResolveOperands(const platform::CommandHandler* handler, std::vector<std::string>& words) {
+  if (handler == nullptr || !handler->operandsAreFiles) return true;
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (words[i].empty() || words[i][0] == '-') continue;
     std::string hostPath, error;
@@ -165,15 +166,11 @@ void DropOutput(const Output& out) {
   platform::ForgetPartialFile();
 }
 
-bool IsPlainDisassembly(const platform::CommandLine& line) {
-  return line.words.size() == 3 && line.words[0] == "objdump" && line.words[1] == "-d" && line.input.empty() &&
-         !line.output.empty() && !line.append;
-}
-
 // Runs the parsed command and waits for it; -1 (the failure recorded) when it
 // cannot be started or its output not written.
 LONG Run(platform::CommandLine& line) {
-  if (!ResolveOperands(line.words)) return -1;
+  const platform::CommandHandler* handler = platform::FindCommandHandler(line.words[0]);
+  if (!ResolveOperands(handler, line.words)) return -1;
   int inFd = -1, outFd = -1;
   std::string inPath;
   Output out;
@@ -188,16 +185,16 @@ LONG Run(platform::CommandLine& line) {
   }
 
   int error = 0;
-  if (IsPlainDisassembly(line)) {
-    switch (platform::DisassembleInSegments(line.words[2], outFd, platform::DefaultSegmentPlan(), error)) {
-      case platform::SegmentOutcome::Written:
-        if (!platform::FinishOutput(outFd, error)) return OutputLost(line.output, outPath, false, error);
+  if (handler != nullptr && handler->makeOutput && outFd >= 0) {
+    switch (handler->makeOutput(line, outFd, error)) {
+      case platform::HandledOutput::Written:
+        if (!platform::FinishOutput(outFd, error)) return OutputLost(line.output, outPath, line.append, error);
         return CommitOutput(out, 0);
-      case platform::SegmentOutcome::WriteFailed:
+      case platform::HandledOutput::WriteFailed:
         close(outFd);
-        return OutputLost(line.output, outPath, false, error);
-      case platform::SegmentOutcome::NotSplit:
-        break;  // one objdump makes it
+        return OutputLost(line.output, outPath, line.append, error);
+      case platform::HandledOutput::NotHandled:
+        break;  // the program makes it
     }
   }
 

@@ -23,11 +23,10 @@ struct DOSIFace : Interface {
   // removed. A file on RAM: is never opened through a symbolic link, and >file
   // there is written under a temporary name beside it (NAME.part-PID) and
   // renamed into place only when the command ended well and every write went
-  // through: an interrupted or failed run leaves the previous file as it was. The command
-  // objdump is the PowerPC objdump where one is installed; an operand of it on
-  // a volume (RAM:prog) is given as its host path, and `objdump -d FILE >out`
-  // of a large PowerPC executable runs as several objdump processes whose
-  // joined output is exactly the listing of one.
+  // through: an interrupted or failed run leaves the previous file as it was. A
+  // command with a registered handler (command_handlers.h) runs the programs it
+  // names, has its operands on a volume given as host paths, and may make its
+  // output itself.
   LONG SystemTagList(CONST_STRPTR command, const TagItem* tags);
   template <class... Args>
   LONG SystemTags(CONST_STRPTR command, Args... tags) {

@@ -1,4 +1,5 @@
-// Starting host programs: posix_spawnp with the objdump name mapping.
+// Starting host programs: posix_spawnp, trying first the programs that a
+// registered command name stands for.
 #include "platform/host_command.h"
 
 #include <poll.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/command_handlers.h"
 #include "platform/command_progress.h"
 #include "platform/display.h"
 #include "platform/run_ending.h"
@@ -18,22 +20,18 @@ namespace platform {
 
 namespace {
 
-constexpr char kPowerPcObjdump[] = "powerpc-linux-gnu-objdump";
-
-}  // namespace
-
-namespace {
-
 int Spawn(const std::vector<std::string>& words, const posix_spawn_file_actions_t* actions,
           const posix_spawnattr_t* attributes, pid_t& pid) {
   std::vector<char*> argv;
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
-  // The program keeps the name it was called by (objdump's messages say
-  // "objdump:"), whichever file runs it.
-  if (words[0] == "objdump") {
-    const int err = posix_spawnp(&pid, kPowerPcObjdump, actions, attributes, argv.data(), environ);
-    if (err != ENOENT) return err;
+  // The program keeps the name it was called by (its messages name it so),
+  // whichever file runs it.
+  if (const CommandHandler* handler = FindCommandHandler(words[0])) {
+    for (const std::string& program : handler->programs) {
+      const int err = posix_spawnp(&pid, program.c_str(), actions, attributes, argv.data(), environ);
+      if (err != ENOENT) return err;
+    }
   }
   return posix_spawnp(&pid, words[0].c_str(), actions, attributes, argv.data(), environ);
 }

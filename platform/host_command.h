@@ -1,5 +1,5 @@
-// Starting host programs for command lines: the name "objdump" stands for the
-// PowerPC objdump where one is installed, else the plain one on PATH.
+// Starting host programs for command lines: a registered command name stands for
+// the programs its handler names where one is installed, else for itself on PATH.
 #pragma once
 
 #include <spawn.h>
@@ -12,8 +12,9 @@ namespace platform {
 
 // Starts `words` (the command name, then its arguments, each passed unchanged;
 // never through a shell) with posix_spawnp and the given file actions. A
-// command named objdump runs powerpc-linux-gnu-objdump, or objdump when that is
-// not found. Returns 0 with `pid` set, or the error number.
+// command with a handler (command_handlers.h) runs the first of its programs that
+// is found, else the program of its own name. Returns 0 with `pid` set, or the
+// error number.
 int SpawnCommand(const std::vector<std::string>& words, const posix_spawn_file_actions_t* actions, pid_t& pid);
 
 // Waits for a started command: its exit status, 128 + the signal number when a

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "disasm/objdump_command.h"
+#include "frontend/disasm_command.h"
 #include "platform/host_command.h"
 
 namespace {
@@ -43,7 +45,8 @@ std::string FirstVersionLine() {
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  const int started = platform::SpawnCommand({"objdump", "--version"}, &actions, pid);
+  RegisterDisassembler();
+  const int started = platform::SpawnCommand({disasm::kObjdump, "--version"}, &actions, pid);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   std::string text;
@@ -65,8 +68,8 @@ std::string ReportVersionText(const char* version) {
   std::string text = "tamberlisk-report ";
   text += version;
   text += "\nobjdump: ";
-  std::string objdump = FindOnPath("powerpc-linux-gnu-objdump");
-  if (objdump.empty()) objdump = FindOnPath("objdump");
+  std::string objdump = FindOnPath(disasm::kPowerPcObjdump);
+  if (objdump.empty()) objdump = FindOnPath(disasm::kObjdump);
   if (objdump.empty()) return text + "none found on PATH\n";
   text += objdump;
   const std::string line = FirstVersionLine();

@@ -271,6 +271,31 @@ TEST_F(LaunchTest, ObjdumpGetsThePathOnTheHost) {
   }
 }
 
+// With the program's debug switch on, the console tells the command line and
+// why the listing was left to one objdump; without it, neither.
+TEST_F(LaunchTest, TheDebugSwitchTellsWhyTheListingWasNotSplit) {
+  std::ofstream(listing) << "listing text\n";
+  const std::string prog = ElfFile("prog", 1, 20);
+  for (int32_t on : {1, 0}) {
+    SCOPED_TRACE(on);
+    debug = on;
+    display->AnswerFileRequest(prog);
+    const DisasmOutcome outcome = Launch();
+    debug = 0;
+    EXPECT_EQ(outcome, DisasmOutcome::Done) << console;
+    ReleaseListing();
+    MyCloseWin();
+    const std::size_t told = console.find("Disassembly: one objdump makes the listing: ");
+    if (on) {
+      EXPECT_NE(console.find("SystemTags <objdump -d \"" + prog + "\" >RAM:dump.asm>\n"), std::string::npos) << console;
+      ASSERT_NE(told, std::string::npos) << console;
+      EXPECT_GT(console.find('\n', told), told + 44) << "a reason follows: " << console;
+    } else {
+      EXPECT_EQ(console, "DISASSEMBLING, PLEASE WAIT ...\n");
+    }
+  }
+}
+
 TEST_F(LaunchTest, ACancelledRunEndsCleanlyWithoutAnalysingAnOldListing) {
   MakeRamDirectory();
   std::ofstream(RamListing()) << "00100000 <old>:\n";

@@ -2,9 +2,9 @@
 """Fails when a file includes a header of a layer above its own.
 
 The layers, lowest first: the program-wide support files (which still live in
-analysis/ and platform/), the OS services (platform/), the listing analysis
-(analysis/), the program (frontend/), the command-line drivers (tools/). A layer
-may include its own headers and those of the layers below it; only the tests and
+analysis/ and platform/), the OS services (platform/), the disassembler
+(disasm/), the listing analysis (analysis/), the program (frontend/), the
+command-line drivers (tools/). A layer may include its own headers and those of the layers below it; only the tests and
 the benchmarks include the tests' and benchmarks' headers; only platform/x11/ (and
 the X11 test programs) include FLTK or X11 headers. A folder that is in no layer
 fails too, so that a new folder is placed in the table below when it is made.
@@ -27,14 +27,15 @@ LAYERS = [
     ("platform/thread_count.", 0),
     ("platform/volume.", 0),
     ("platform/", 1),
-    ("analysis/", 2),
-    ("frontend/", 3),
-    ("tools/", 4),
-    ("bench/", 5),
-    ("tests/", 5),
+    ("disasm/", 2),
+    ("analysis/", 3),
+    ("frontend/", 4),
+    ("tools/", 5),
+    ("bench/", 6),
+    ("tests/", 6),
 ]
-LAYER_NAMES = ["support", "platform", "analysis", "frontend", "tools", "tests and benchmarks"]
-SOURCE_FOLDERS = ["analysis", "platform", "frontend", "tools", "bench", "tests"]
+LAYER_NAMES = ["support", "platform", "disasm", "analysis", "frontend", "tools", "tests and benchmarks"]
+SOURCE_FOLDERS = ["analysis", "platform", "disasm", "frontend", "tools", "bench", "tests"]
 SUFFIXES = (".h", ".cpp", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 WINDOW_SYSTEM = re.compile(r"^(FL|X11)/")

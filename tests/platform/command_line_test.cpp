@@ -25,6 +25,7 @@ TEST(CommandLineTest, SplitsWordsAndRedirections) {
       {"cmd \">not\" a>b", {"cmd", ">not", "a>b"}, "", "", false},
       {"cmd $(rm -rf x) ; `ls` | &", {"cmd", "$(rm", "-rf", "x)", ";", "`ls`", "|", "&"}, "", "", false},
       {"cmd \"a;b|c&d$(x)`y`\n'z'\"", {"cmd", "a;b|c&d$(x)`y`\n'z'"}, "", "", false},
+      {"cmd \"\" \"-a b\" \"*\"x\" <\"i n\" >\">o\"", {"cmd", "", "-a b", "\"x"}, "i n", ">o", false},
       {"", {}, "", "", false},
       {"   ", {}, "", "", false},
   };
@@ -37,6 +38,11 @@ TEST(CommandLineTest, SplitsWordsAndRedirections) {
     EXPECT_EQ(line.input, c.input);
     EXPECT_EQ(line.output, c.output);
     EXPECT_EQ(line.append, c.append);
+    // Written out again, the line reads back the same.
+    const std::string text = platform::FormatCommandLine(line);
+    platform::CommandLine again;
+    ASSERT_TRUE(platform::ParseCommandLine(text, again, error)) << text << ": " << error;
+    EXPECT_EQ(again, line) << text;
   }
 }
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "disasm/objdump_command.h"
+#include "platform/command_line.h"
 #include "platform/dos.h"
 #include "platform/headless/headless_display.h"
 #include "platform/testing.h"
@@ -30,15 +32,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The command objdump, as the programs register it: the PowerPC objdump, made
+// in segments where it can be.
+const bool objdumpRegistered = (disasm::RegisterObjdump(), true);
+
 // The command line's quoting of one word.
-std::string Quote(const std::string& word) {
-  std::string quoted = "\"";
-  for (char c : word) {
-    if (c == '"' || c == '*') quoted += '*';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
+std::string Quote(const std::string& word) { return platform::QuoteWord(word); }
 
 std::vector<std::string> SplitRecord(const std::string& record) {
   std::vector<std::string> args;

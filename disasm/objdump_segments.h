@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace disasm {
 
 struct SegmentPlan {
   int segments = 1;                // at most this many objdump processes
@@ -36,7 +36,9 @@ enum class SegmentOutcome {
 // Whenever the split is not certain to give one objdump's bytes (no 32-bit
 // PowerPC executable, no symbols, fewer than two cut points, less code than
 // plan.minCodeBytes, an objdump version or header layout not known, any segment
-// failing or printing a message) it writes nothing and returns NotSplit.
-SegmentOutcome DisassembleInSegments(const std::string& path, int outFd, const SegmentPlan& plan, int& writeError);
+// failing or printing a message) it writes nothing and returns NotSplit, with
+// the reason, in a few words, in `why`.
+SegmentOutcome DisassembleInSegments(const std::string& path, int outFd, const SegmentPlan& plan, int& writeError,
+                                     std::string& why);
 
-}  // namespace platform
+}  // namespace disasm

@@ -1,6 +1,6 @@
 // Cut points of an objdump listing, from the ELF's section headers and symbol
 // table, read with libelf.
-#include "platform/elf_cut_points.h"
+#include "disasm/elf_cut_points.h"
 
 #include <fcntl.h>
 #include <gelf.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <unordered_map>
 
-namespace platform {
+namespace disasm {
 
 namespace {
 
@@ -158,4 +158,4 @@ bool FindCutPoints(int fd, CutPoints& result, std::string& why) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace disasm

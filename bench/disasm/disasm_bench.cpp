@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "disasm/objdump_command.h"
+#include "platform/command_line.h"
 #include "platform/dos.h"
 
 namespace {
@@ -24,7 +26,8 @@ void BM_Disassemble(benchmark::State& state) {
     return;
   }
   setenv("TAMBERLISK_THREADS", std::to_string(state.range(0)).c_str(), 1);
-  const std::string command = "objdump -d \"" + file + "\" >RAM:dump.asm";
+  disasm::RegisterObjdump();
+  const std::string command = platform::FormatCommandLine(disasm::DisassemblyCommand(file, "RAM:dump.asm"));
   for (auto _ : state) {
     if (IDOS->SystemTags(command.c_str(), TAG_DONE) != 0) {
       state.SkipWithError("objdump failed");

@@ -1,6 +1,6 @@
 // The listing in segments: objdump processes over address ranges, their output in
 // memory files, checked against the layout one run prints, then joined.
-#include "platform/objdump_segments.h"
+#include "disasm/objdump_segments.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -8,23 +8,32 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "disasm/elf_cut_points.h"
+#include "disasm/objdump_command.h"
 #include "platform/available_memory.h"
-#include "platform/elf_cut_points.h"
-#include "platform/host_command.h"
 #include "platform/command_progress.h"
+#include "platform/host_command.h"
 #include "platform/output_write.h"
 #include "platform/thread_count.h"
 
-namespace platform {
+namespace disasm {
+
+using platform::CopyFileOutput;
+using platform::ForgetCommandOutputFile;
+using platform::SpawnCommand;
+using platform::WaitCommand;
+using platform::WatchCommandOutputFile;
+using platform::WriteOutput;
 
 namespace {
 
-constexpr int kMaxSegments = kMostWorkerThreads;
+constexpr int kMaxSegments = platform::kMostWorkerThreads;
 // Below this much code one objdump is about as fast as several.
 constexpr uint64_t kMinCodeBytes = 128 * 1024;
 // Every segment reads the executable through one descriptor this process opened,
@@ -152,9 +161,9 @@ std::size_t ContinuationOf(std::string_view text, const std::string& header, con
 
 SegmentPlan DefaultSegmentPlan() {
   SegmentPlan plan;
-  plan.segments = WorkerThreads();
+  plan.segments = platform::WorkerThreads();
   plan.minCodeBytes = kMinCodeBytes;
-  plan.memoryBytes = AvailableMemory();
+  plan.memoryBytes = platform::AvailableMemory();
   return plan;
 }
 
@@ -164,64 +173,76 @@ int SegmentsForMemory(int wanted, uint64_t codeBytes, uint64_t memoryBytes) {
   return static_cast<int>(std::clamp<uint64_t>(room, 1, static_cast<uint64_t>(std::max(wanted, 1))));
 }
 
-SegmentOutcome DisassembleInSegments(const std::string& path, int outFd, const SegmentPlan& plan, int& writeError) {
+SegmentOutcome DisassembleInSegments(const std::string& path, int outFd, const SegmentPlan& plan, int& writeError,
+                                     std::string& why) {
+  const auto notSplit = [&why](std::string reason) {
+    why = std::move(reason);
+    return SegmentOutcome::NotSplit;
+  };
+  if (plan.segments < 2) return notSplit("one segment wanted");
   // A path objdump could take for an option is left to the plain run, and so is
   // one with control bytes, which objdump may print in a form of its own.
-  if (plan.segments < 2 || path.empty() || path[0] == '-') return SegmentOutcome::NotSplit;
+  if (path.empty() || path[0] == '-') return notSplit("a path objdump could take for an option");
   for (unsigned char c : path) {
-    if (c < 0x20 || c == 0x7f) return SegmentOutcome::NotSplit;
+    if (c < 0x20 || c == 0x7f) return notSplit("a control character in the path");
   }
   // Without /proc the segments could only open the file by name, each on its own.
-  if (access("/proc/self/fd", X_OK) != 0) return SegmentOutcome::NotSplit;
+  if (access("/proc/self/fd", X_OK) != 0) return notSplit("no /proc/self/fd");
   const int input = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (input < 0) return SegmentOutcome::NotSplit;
+  if (input < 0) return notSplit(std::string("cannot open the file: ") + std::strerror(errno));
   struct InputFile {
     int fd;
     ~InputFile() { close(fd); }
   } inputFile{input};
   struct stat before {};
-  if (fstat(input, &before) != 0 || !S_ISREG(before.st_mode)) return SegmentOutcome::NotSplit;
+  if (fstat(input, &before) != 0 || !S_ISREG(before.st_mode)) return notSplit("not a regular file");
   CutPoints all;
-  std::string why;
-  if (!FindCutPoints(input, all, why) || all.points.size() < 2 || all.codeBytes < plan.minCodeBytes)
-    return SegmentOutcome::NotSplit;
+  std::string cutWhy;
+  if (!FindCutPoints(input, all, cutWhy)) return notSplit(cutWhy);
+  if (all.points.size() < 2) return notSplit("fewer than two cut points");
+  if (all.codeBytes < plan.minCodeBytes)
+    return notSplit(std::to_string(all.codeBytes) + " bytes of code, fewer than " + std::to_string(plan.minCodeBytes));
   const int segmentCount = SegmentsForMemory(std::min(plan.segments, kMaxSegments), all.codeBytes, plan.memoryBytes);
-  if (segmentCount < 2) return SegmentOutcome::NotSplit;
+  if (segmentCount < 2) return notSplit("memory for one objdump only");
   const std::vector<CutPoint> cuts = ChooseCuts(all, segmentCount);
-  if (cuts.empty()) return SegmentOutcome::NotSplit;
+  if (cuts.empty()) return notSplit("no cut point between the segments");
 
   Process version;
   std::vector<Process> segments(cuts.size() + 1);
-  bool started = Start(version, {"objdump", "--version"});
+  bool started = Start(version, {kObjdump, "--version"});
   for (std::size_t i = 0; started && i < segments.size(); ++i) {
-    std::vector<std::string> words = {"objdump", "-d"};
+    std::vector<std::string> words = {kObjdump, kDisassemble};
     if (i > 0) words.push_back("--start-address=0x" + Hex(cuts[i - 1].address, 1));
     if (i < cuts.size()) words.push_back("--stop-address=0x" + Hex(cuts[i].address, 1));
     words.push_back(kInputName);
     started = Start(segments[i], words, input);
   }
   // Every process started is waited for, whatever happened to the others.
-  bool ok = Finish(version) && started;
-  for (Process& p : segments) ok = Finish(p) && ok;
-  if (!ok || !IsKnownVersion(version.text)) return SegmentOutcome::NotSplit;
+  const bool versionRead = Finish(version);
+  bool ended = true;
+  for (Process& p : segments) ended = Finish(p) && ended;
+  if (!started) return notSplit("an objdump process could not start");
+  if (!versionRead || !IsKnownVersion(version.text)) return notSplit("objdump --version is no known GNU objdump");
+  if (!ended) return notSplit("a segment failed or printed a message");
   // The file was rewritten in place while the segments read it: they may have
   // seen different contents.
   struct stat after {};
   if (fstat(input, &after) != 0 || after.st_size != before.st_size ||
       after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
-    return SegmentOutcome::NotSplit;
+    return notSplit("the file changed while the segments read it");
 
   // The segments name the file as they read it; the listing names it by `path`,
   // as one objdump run on `path` does.
   const std::string header = FileHeader(segments[0].text, kInputName);
   if (header.empty() || segments[0].text.substr(header.size()).rfind(SectionLine(all.firstSection), 0) != 0)
-    return SegmentOutcome::NotSplit;
+    return notSplit("the first segment's header is not of the known layout");
   std::string listingHeader = "\n";
   listingHeader.append(path).append(header, 1 + std::strlen(kInputName), std::string::npos);
   std::vector<std::size_t> from(segments.size(), 0);
   for (std::size_t i = 1; i < segments.size(); ++i) {
     from[i] = ContinuationOf(segments[i].text, header, cuts[i - 1]);
-    if (from[i] == std::string_view::npos) return SegmentOutcome::NotSplit;
+    if (from[i] == std::string_view::npos)
+      return notSplit("segment " + std::to_string(i + 1) + " does not begin at its cut symbol's label");
   }
   from[0] = header.size();
   if (!WriteOutput(outFd, listingHeader.data(), listingHeader.size(), writeError)) return SegmentOutcome::WriteFailed;
@@ -232,4 +253,4 @@ SegmentOutcome DisassembleInSegments(const std::string& path, int outFd, const S
   return SegmentOutcome::Written;
 }
 
-}  // namespace platform
+}  // namespace disasm

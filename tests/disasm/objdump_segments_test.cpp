@@ -20,20 +20,23 @@
 #include <thread>
 #include <vector>
 
+#include "disasm/elf_cut_points.h"
+#include "disasm/objdump_command.h"
+#include "disasm/objdump_segments.h"
 #include "platform/available_memory.h"
-#include "platform/elf_cut_points.h"
-#include "platform/elf_cut_points.h"
 #include "platform/host_command.h"
-#include "platform/objdump_segments.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::SegmentOutcome;
-using platform::SegmentPlan;
+using disasm::SegmentOutcome;
+using disasm::SegmentPlan;
 
 constexpr char kObjdump[] = "/usr/bin/powerpc-linux-gnu-objdump";
+
+// The command objdump, as the programs register it: the PowerPC objdump.
+const bool objdumpRegistered = (disasm::RegisterObjdump(), true);
 constexpr char kReadelf[] = "/usr/bin/powerpc-linux-gnu-readelf";
 
 // What a memory file holds.
@@ -61,7 +64,8 @@ std::string OneObjdump(const std::string& path) {
 SegmentOutcome InSegments(const std::string& path, int segments, std::string& listing) {
   const int out = memfd_create("segments", MFD_CLOEXEC);
   int error = 0;
-  const SegmentOutcome outcome = platform::DisassembleInSegments(path, out, SegmentPlan{segments, 0}, error);
+  std::string why;
+  const SegmentOutcome outcome = disasm::DisassembleInSegments(path, out, SegmentPlan{segments, 0}, error, why);
   listing = Contents(out);
   close(out);
   return outcome;
@@ -188,11 +192,11 @@ ReadelfView Readelf(const std::string& path) {
 TEST_P(SegmentsOfEveryElf, CutPointsAreTheFunctionsAloneAtTheirAddressInsideCode) {
   if (access(kReadelf, X_OK) != 0) GTEST_SKIP() << "needs " << kReadelf;
   const std::string& path = GetParam();
-  platform::CutPoints cuts;
+  disasm::CutPoints cuts;
   std::string why;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0) << path;
-  const bool found = platform::FindCutPoints(fd, cuts, why);
+  const bool found = disasm::FindCutPoints(fd, cuts, why);
   close(fd);
   if (!found) {
     EXPECT_FALSE(why.empty());
@@ -206,7 +210,7 @@ TEST_P(SegmentsOfEveryElf, CutPointsAreTheFunctionsAloneAtTheirAddressInsideCode
   std::map<uint64_t, int> atAddress;
   for (const auto& sym : symbols) ++atAddress[sym.value];
 
-  std::vector<platform::CutPoint> expected;
+  std::vector<disasm::CutPoint> expected;
   uint64_t codeBefore = 0;
   std::map<unsigned long, uint64_t> codeBeforeSection;
   for (const auto& [index, sec] : view.sections) {
@@ -230,7 +234,7 @@ TEST_P(SegmentsOfEveryElf, CutPointsAreTheFunctionsAloneAtTheirAddressInsideCode
     expected.push_back({sym.value, sec.name, sym.name, codeBeforeSection[found->first] + (sym.value - sec.address)});
   }
   std::stable_sort(expected.begin(), expected.end(),
-                   [](const platform::CutPoint& a, const platform::CutPoint& b) { return a.address < b.address; });
+                   [](const disasm::CutPoint& a, const disasm::CutPoint& b) { return a.address < b.address; });
   ASSERT_EQ(cuts.points.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(expected[i].symbol);
@@ -268,7 +272,7 @@ TEST(ObjdumpSegments, TheCLibraryIsSplitAndFilesNotCertainToSplitAreNot) {
   } cases[] = {
       {"one segment", kLibc, {1, 0}},
       {"less code than splitting pays for", kLibc, {8, 1u << 30}},
-      {"a small program by default", TEST_DIR "/analysis/fixtures/calls", platform::DefaultSegmentPlan()},
+      {"a small program by default", TEST_DIR "/analysis/fixtures/calls", disasm::DefaultSegmentPlan()},
       {"not an ELF file", TEST_DIR "/analysis/fixtures/calls.c", {8, 0}},
       {"a path objdump could take for an option", "-d", {8, 0}},
       {"another machine's executable", "/bin/true", {8, 0}},
@@ -281,8 +285,10 @@ TEST(ObjdumpSegments, TheCLibraryIsSplitAndFilesNotCertainToSplitAreNot) {
     SCOPED_TRACE(c.what);
     const int out = memfd_create("segments", MFD_CLOEXEC);
     int error = 0;
-    EXPECT_EQ(platform::DisassembleInSegments(c.path, out, c.plan, error), SegmentOutcome::NotSplit);
+    std::string why;
+    EXPECT_EQ(disasm::DisassembleInSegments(c.path, out, c.plan, error, why), SegmentOutcome::NotSplit);
     EXPECT_EQ(Contents(out), "");
+    EXPECT_FALSE(why.empty());
     close(out);
   }
 }
@@ -301,7 +307,7 @@ TEST(ObjdumpSegments, AsManySegmentsAsTheMemoryAvailableHoldsAndNoMore) {
       {8, 1024 * MiB, 1024 * MiB, 1},
       {8, 1024 * MiB, 0, 8},  // nothing known
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::SegmentsForMemory(c.wanted, c.code, c.memory), c.segments);
+  for (const auto& c : cases) EXPECT_EQ(disasm::SegmentsForMemory(c.wanted, c.code, c.memory), c.segments);
   EXPECT_EQ(platform::MemAvailableOf("MemTotal:  1000 kB\nMemFree:  10 kB\nMemAvailable:    2048 kB\n"), 2048u * 1024);
   EXPECT_EQ(platform::MemAvailableOf("MemTotal:  1000 kB\n"), 0u);
   EXPECT_EQ(platform::CgroupRoom("6442450944\n", "1073741824\n"), 5368709120u);
@@ -374,17 +380,17 @@ TEST(ObjdumpSegments, AnExecutableRewrittenInPlaceWhileItsCutPointsAreReadEndsNo
   for (int i = 0; i < 200; ++i) {
     const int fd = open(copy.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    platform::CutPoints points;
+    disasm::CutPoints points;
     std::string why;
-    found += platform::FindCutPoints(fd, points, why) ? 1 : 0;
+    found += disasm::FindCutPoints(fd, points, why) ? 1 : 0;
     close(fd);
   }
   done = true;
   rewriter.join();
   const int fd = open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-  platform::CutPoints points;
+  disasm::CutPoints points;
   std::string why;
-  EXPECT_TRUE(platform::FindCutPoints(fd, points, why)) << why;  // whole again
+  EXPECT_TRUE(disasm::FindCutPoints(fd, points, why)) << why;  // whole again
   close(fd);
   std::cout << found << " of 200 readings found the cut points\n";
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace disasm {
 
 // An address at which a function symbol begins, strictly inside a section
 // that objdump disassembles, and which no other symbol shares: there one
@@ -35,4 +35,4 @@ struct CutPoints {
 // that is missing or empty: the table objdump labels its listing from).
 bool FindCutPoints(int fd, CutPoints& result, std::string& why);
 
-}  // namespace platform
+}  // namespace disasm
