@@ -20,18 +20,16 @@ using Clock = std::chrono::steady_clock;
 std::string name;           // the executable's name
 bool drawn = false;         // a progress line stands in the window
 Clock::time_point lastDraw;
-std::string lastText;
 
 constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
 
-// Draws the line in the middle of the cleared window, at most every 200 ms
-// unless it says something else.
+// Draws the line in the middle of the cleared window, at most every 200 ms (the
+// waits ask far more often), so that it is redrawn five times a second.
 void DrawLine(const std::string& text) {
-  if (window == nullptr || !platform::KeepWindowShown(0)) return;
   const Clock::time_point now = Clock::now();
-  if (drawn && text == lastText && now - lastDraw < kRedrawEvery) return;
+  if (drawn && now - lastDraw < kRedrawEvery) return;
+  if (window == nullptr || !platform::KeepWindowShown(0)) return;
   lastDraw = now;
-  lastText = text;
   const std::size_t room = (winlarge - 4) / 8;
   const std::string shown = text.substr(0, room);
   IGraphics->SetRast(window->RPort, 0);
@@ -107,5 +105,4 @@ int32_t ReadListingShowingProgress() {
 void EndProgressLines() {
   if (drawn && window != nullptr) IGraphics->SetRast(window->RPort, 0);
   drawn = false;
-  lastText.clear();
 }

@@ -58,6 +58,8 @@ bool CopyPipeOutput(int from, int fd, int& error) {
     if (n == 0) return true;
     if (!WriteOutput(fd, block.data(), static_cast<std::size_t>(n), error)) return false;
     AddCommandOutput(static_cast<uint64_t>(n));
+    // Output that streams without a pause is told as it comes, too.
+    CommandWaiting();
   }
 }
 
