@@ -57,7 +57,7 @@ int32_t ReadASM(const char* path) { return ReadASMWith(path, ReadFuncsObjdump); 
 int32_t ReadASMWith(const char* path, ListingReader reader) {
   std::printf("<Tamberlisk: %s >\n", path);
   std::string hostPath;
-  std::string error;
+  platform::VolumeError error;
   FILE* file = nullptr;
   // Only a regular file can be read twice and ends: a FIFO, a device or a pipe
   // would hang the run or give a second pass of nothing.

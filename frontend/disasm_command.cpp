@@ -62,7 +62,8 @@ uint32_t ElfField(const unsigned char* p, bool little, std::size_t at, std::size
 
 // How the file at `path` begins, from up to a whole ELF header's worth of it.
 FileStart ReadFileStart(const char* path) {
-  std::string hostPath, error;
+  std::string hostPath;
+  platform::VolumeError error;
   if (!platform::ResolveVolumePath(path, hostPath, error)) return FileStart::Unread;
   FILE* file = nullptr;
   if (OpenRegularFile(hostPath.c_str(), file) != InputOpen::Opened) return FileStart::Unread;
@@ -85,7 +86,8 @@ FileStart ReadFileStart(const char* path) {
 // stripped one has only the exported symbols. True when its section headers
 // cannot be read: then nothing is known to be missing.
 bool HasSymbolTable(const char* path) {
-  std::string hostPath, error;
+  std::string hostPath;
+  platform::VolumeError error;
   if (!platform::ResolveVolumePath(path, hostPath, error)) return true;
   FILE* file = nullptr;
   if (OpenRegularFile(hostPath.c_str(), file) != InputOpen::Opened) return true;
@@ -162,8 +164,7 @@ int32_t LockListing() {
 }
 
 // The one line for a command that could not be run or whose output was lost.
-void PrintCommandError() {
-  const platform::CommandError& e = platform::LastCommandError();
+void PrintCommandError(const platform::CommandError& e) {
   switch (e.failure) {
     case platform::CommandFailure::VolumeRefused:
       PrintFailureLine("%s", e.message.c_str());
@@ -243,13 +244,15 @@ int32_t RunDisasm(const char* path) {
   std::printf("DISASSEMBLING, PLEASE WAIT ...\n");
   // objdump's own messages share the console with ours: keep the order.
   std::fflush(stdout);
+  platform::CommandError error;
   const LONG status = IDOS->SystemTags(command,
                                        NP_Name, "Disassembling:",
                                        SYS_Asynch, FALSE,
                                        NP_CloseError, TRUE,
+                                       SYS_CommandError, &error,
                                        TAG_DONE);
   if (status == -1) {
-    PrintCommandError();
+    PrintCommandError(error);
   } else if (status != 0) {
     PrintFailureLine("Cant disassemble, objdump failed !!");
   }

@@ -64,7 +64,7 @@ std::string ShownLine(const std::string& line, std::size_t width) {
 
 void RememberListing(const char* listingPath) {
   listing = ListingCopy{};
-  std::string error;
+  platform::VolumeError error;
   if (!platform::ResolveVolumePath(listingPath, listing.hostPath, error)) return;
   FILE* file = nullptr;
   if (OpenRegularFile(listing.hostPath.c_str(), file) != InputOpen::Opened) return;

@@ -46,7 +46,8 @@ namespace {
 // 0 when the chosen path (a volume name resolved) names a directory, FIFO, device
 // or socket. A path that names nothing is left to the disassembler to report.
 int32_t IsRegularChoice(const char* path) {
-  std::string hostPath, error;
+  std::string hostPath;
+  platform::VolumeError error;
   if (!platform::ResolveVolumePath(path, hostPath, error)) return 1;
   return IsNonRegularFile(hostPath.c_str()) ? 0 : 1;
 }
@@ -75,7 +76,7 @@ DisasmOutcome DoDisasm() {
     platform::SetCommandWaitHook(ShowDisassemblyProgress);
     listingWaitHook = ShowListingWait;
     outcome = RunDisasm(path) ? DisasmOutcome::Done : DisasmOutcome::Failed;
-    std::string error;
+    platform::VolumeError error;
     if (outcome == DisasmOutcome::Done) platform::ResolveVolumePath(path, disassembledPath, error);
     listingWaitHook = nullptr;
     platform::SetCommandWaitHook(nullptr);

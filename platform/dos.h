@@ -10,13 +10,16 @@ constexpr Tag DOS_TagBase = TAG_USER + 0x54000;
 constexpr Tag NP_Name = DOS_TagBase + 1;
 constexpr Tag NP_CloseError = DOS_TagBase + 2;
 constexpr Tag SYS_Asynch = DOS_TagBase + 3;
+// Data: a platform::CommandError that SystemTagList fills with why it returned -1
+// (failure None after a command that ran).
+constexpr Tag SYS_CommandError = DOS_TagBase + 4;
 
 struct DOSIFace : Interface {
   // Runs a command line in the shell's syntax (words, double-quoted words with
   // '*' escapes, >file, >>file and <file redirections) and waits for it to end.
   // Returns the command's exit status, or -1 when it could not be started or
-  // its output could not be written whole; platform::LastCommandError() then
-  // says why. Never runs a shell; prints nothing of its own.
+  // its output could not be written whole; the SYS_CommandError record, when
+  // given, then says why. Never runs a shell; prints nothing of its own.
   //
   // The command's standard output reaches a >file through this process, every
   // write checked: when it cannot all be written (a full disk) the file is
@@ -55,8 +58,5 @@ struct CommandError {
   int error = 0;        // the error number, where there is one (ENOSPC: the disk is full)
   std::string message;  // one line saying what failed, without a line end
 };
-
-// Why the last SystemTagList returned -1; None after one that ran a command.
-const CommandError& LastCommandError();
 
 }  // namespace platform

@@ -15,8 +15,12 @@ namespace platform {
 LockOutcome TakeFileLock(const char* path, bool wait, FileLock& lock, std::string& error) {
   ReleaseFileLock(lock);
   std::string hostPath;
-  const int fd = OpenVolumeFile(path, O_RDWR | O_CREAT, hostPath, error);
-  if (fd < 0) return LockOutcome::Failed;
+  VolumeError volumeError;
+  const int fd = OpenVolumeFile(path, O_RDWR | O_CREAT, hostPath, volumeError);
+  if (fd < 0) {
+    error = volumeError.message;
+    return LockOutcome::Failed;
+  }
   int result;
   do {
     result = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));

@@ -138,28 +138,32 @@ bool LeavesVolume(const char* name) {
 bool IsRamPath(const char* path) { return std::strncmp(path, kRamVolume, sizeof kRamVolume - 1) == 0; }
 
 // The RAM directory, open, for the name `path` names in it; -1 with a message.
-int OpenRamDirectory(const char* path, std::string& dir, std::string& error) {
+int OpenRamDirectory(const char* path, std::string& dir, VolumeError& error) {
   if (LeavesVolume(path + sizeof kRamVolume - 1)) {
-    error = std::string(path) + " leads out of RAM:";
+    error = {VolumeFailure::BadPath, std::string(path) + " leads out of RAM:"};
     return -1;
   }
   dir = RamDirectory();
+  // Whatever fails from here on is the directory itself.
+  error.kind = VolumeFailure::Refused;
   // Something another user owns under the name cannot be ours, nor can this user
   // remove it: the run goes on in a private directory of its own.
   struct stat st {};
   if (lstat(dir.c_str(), &st) == 0 && st.st_uid != getuid()) {
-    const std::string made = StandInFor(dir, st.st_uid, error);
+    const std::string made = StandInFor(dir, st.st_uid, error.message);
     if (made.empty()) return -1;
     dir = made;
   }
-  return OpenPrivateDirectory(dir, error);
+  const int fd = OpenPrivateDirectory(dir, error.message);
+  if (fd >= 0) error = VolumeError{};
+  return fd;
 }
 
 }  // namespace
 
-bool ResolveVolumePath(const char* path, std::string& hostPath, std::string& error) {
+bool ResolveVolumePath(const char* path, std::string& hostPath, VolumeError& error) {
   if (path == nullptr) {
-    error = "no path";
+    error = {VolumeFailure::BadPath, "no path"};
     return false;
   }
   if (!IsRamPath(path)) {
@@ -174,15 +178,15 @@ bool ResolveVolumePath(const char* path, std::string& hostPath, std::string& err
   return true;
 }
 
-int OpenVolumeFile(const char* path, int flags, std::string& hostPath, std::string& error) {
+int OpenVolumeFile(const char* path, int flags, std::string& hostPath, VolumeError& error) {
   if (path == nullptr) {
-    error = "no path";
+    error = {VolumeFailure::BadPath, "no path"};
     return -1;
   }
   if (!IsRamPath(path)) {
     hostPath = path;
     const int fd = open(path, flags | O_CLOEXEC, 0666);
-    if (fd < 0) error = "cannot open " + hostPath + ": " + std::strerror(errno);
+    if (fd < 0) error = {VolumeFailure::File, "cannot open " + hostPath + ": " + std::strerror(errno)};
     return fd;
   }
   std::string dir;
@@ -195,7 +199,7 @@ int OpenVolumeFile(const char* path, int flags, std::string& hostPath, std::stri
     // Whatever stands under the name (an old listing, a link, another user's
     // hard link) is taken away, and a file of our own takes its place.
     if (unlinkat(dirFd, name, 0) != 0 && errno != ENOENT) {
-      error = "cannot replace " + std::string(path) + ": " + std::strerror(errno);
+      error = {VolumeFailure::File, "cannot replace " + std::string(path) + ": " + std::strerror(errno)};
       close(dirFd);
       return -1;
     }
@@ -203,15 +207,17 @@ int OpenVolumeFile(const char* path, int flags, std::string& hostPath, std::stri
   } else {
     fd = openat(dirFd, name, flags | O_NOFOLLOW | O_CLOEXEC, 0666);
   }
-  if (fd < 0) error = "cannot open " + std::string(path) + ": " + std::strerror(errno);
+  if (fd < 0) {
+    const int number = errno;
+    error = {VolumeFailure::File, "cannot open " + std::string(path) + ": " + std::strerror(number)};
+    close(dirFd);
+    errno = number;
+    return -1;
+  }
   close(dirFd);
   return fd;
 }
 
 bool IsVolumePath(const char* path) { return path != nullptr && IsRamPath(path); }
-
-bool IsVolumeRefusal(const std::string& error) {
-  return error.rfind(std::string(kRamVolume) + " ", 0) == 0;
-}
 
 }  // namespace platform

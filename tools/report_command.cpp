@@ -110,7 +110,8 @@ int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput,
     const int32_t ok = ReadFuncsWith(standardInput.file, use68k ? ReadFuncsAdis : ReadFuncsObjdump);
     return ok == 1 ? RefuseListing("-", use68k) : 1;
   }
-  std::string hostPath, error;
+  std::string hostPath;
+  platform::VolumeError error;
   const bool resolved = platform::ResolveVolumePath(listing, hostPath, error);
   facts = ListingFacts(listing, resolved ? hostPath : listing);
   // An executable is disassembled first, with the program's own launch. Only a
@@ -138,7 +139,7 @@ int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput,
 // that file is itself one of the inputs (the --diff of OLD.elf and RAM:dump.asm),
 // it would be overwritten before or after it is read. The refusal, or "".
 std::string ListingOverwritesAnInput(const std::vector<const char*>& listings) {
-  std::string error;
+  platform::VolumeError error;
   auto isExecutable = [&error](const char* input) {
     std::string hostPath;
     return platform::ResolveVolumePath(input, hostPath, error) && IsRegularFile(hostPath.c_str()) && IsElfFile(input);
@@ -225,7 +226,8 @@ int RunReportCommand(int argc, char** argv) {
   }
   if (outputPath != nullptr) {
     for (const char* listing : listings) {
-      std::string hostPath, error;
+      std::string hostPath;
+      platform::VolumeError error;
       if (platform::ResolveVolumePath(listing, hostPath, error) && IsSameFile(hostPath.c_str(), outputPath)) {
         return UsageError(std::string("the output file is an input: ") + outputPath);
       }

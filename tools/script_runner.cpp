@@ -146,7 +146,8 @@ bool ParseScreen(const char* text, int& width, int& height) {
 // True when the dump path and an input (a volume name resolved) are one file.
 bool SameFile(const char* dumpPath, const char* input) {
   if (dumpPath == nullptr || input == nullptr) return false;
-  std::string hostInput, error;
+  std::string hostInput;
+  platform::VolumeError error;
   return platform::ResolveVolumePath(input, hostInput, error) && IsSameFile(dumpPath, hostInput.c_str());
 }
 

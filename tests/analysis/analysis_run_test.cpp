@@ -148,8 +148,9 @@ TEST(AnalysisRun, ReadASMReportsAFileItCannotOpen) {
 }
 
 TEST(AnalysisRun, ReadASMOpensRamVolumePaths) {
-  std::string host, error;
-  ASSERT_TRUE(platform::ResolveVolumePath("RAM:analysis-test.asm", host, error)) << error;
+  std::string host;
+  platform::VolumeError error;
+  ASSERT_TRUE(platform::ResolveVolumePath("RAM:analysis-test.asm", host, error)) << error.message;
   FILE* file = std::fopen(host.c_str(), "w");
   ASSERT_NE(file, nullptr);
   std::fputs("00100200 <main>:\n  100204:\t4e 80 00 20 \tblr\n", file);

@@ -66,14 +66,16 @@ class SystemTagsTest : public ::testing::Test {
   }
 
   static std::string RamFile(const std::string& name) {
-    std::string host, error;
-    EXPECT_TRUE(platform::ResolveVolumePath(("RAM:" + name).c_str(), host, error)) << error;
+    std::string host;
+    platform::VolumeError error;
+    EXPECT_TRUE(platform::ResolveVolumePath(("RAM:" + name).c_str(), host, error)) << error.message;
     return host;
   }
 
+  // Runs `line`; why it failed is in `failure`.
   LONG Run(const std::string& line) {
     return IDOS->SystemTags(line.c_str(), NP_Name, "Disassembling:", SYS_Asynch, FALSE, NP_CloseError, TRUE,
-                            TAG_DONE);
+                            SYS_CommandError, &failure, TAG_DONE);
   }
 
   // A shell-script stand-in in `subdir` that prints `text` and its arguments.
@@ -86,6 +88,7 @@ class SystemTagsTest : public ::testing::Test {
 
   Scratch scratch{"tamberlisk-systemtags"};
   const std::string& dir = scratch.dir;
+  platform::CommandError failure;
 };
 
 const std::string kRecorder = RECORD_ARGS_PATH;
@@ -212,7 +215,7 @@ TEST_F(SystemTagsTest, OutputNotWrittenWholeIsRemovedAndReported) {
     platform::FailOutputWrite(c.failingWrite);
     EXPECT_EQ(Run(c.line), -1);
     platform::ResetFaults();
-    const platform::CommandError& e = platform::LastCommandError();
+    const platform::CommandError& e = failure;
     EXPECT_EQ(e.failure, platform::CommandFailure::OutputNotWritten);
     EXPECT_EQ(e.error, ENOSPC);
     EXPECT_NE(e.message.find(c.file.empty() ? "RAM:dump.asm" : c.file), std::string::npos) << e.message;
@@ -260,7 +263,7 @@ TEST_F(SystemTagsTest, AShortLastWriteLeavesNoListing) {
       const rlimit limit{whole - 1, whole - 1};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
       const LONG result = Run(c.line);
-      const platform::CommandError& e = platform::LastCommandError();
+      const platform::CommandError& e = failure;
       const bool removed = !fs::exists(RamFile("dump.asm"));
       if (result != -1 || e.failure != platform::CommandFailure::OutputNotWritten || e.error != EFBIG || !removed) {
         std::fprintf(stderr, "result %d, error %d, message '%s', listing %s\n", static_cast<int>(result), e.error,
@@ -300,7 +303,7 @@ TEST_F(SystemTagsTest, ARamDiskThatFillsUpLeavesNoListing) {
       _exit(kCannotMount);
     setenv("XDG_RUNTIME_DIR", small.c_str(), 1);
     const LONG result = Run("head -c 1000000 /dev/zero >RAM:dump.asm");
-    const platform::CommandError& e = platform::LastCommandError();
+    const platform::CommandError& e = failure;
     const bool removed = !fs::exists(small + "/tamberlisk-ram/dump.asm") &&
                          fs::is_empty(small + "/tamberlisk-ram");
     if (result != -1 || e.failure != platform::CommandFailure::OutputNotWritten || e.error != ENOSPC || !removed) {
@@ -337,23 +340,32 @@ TEST_F(SystemTagsTest, CommandsThatCannotRunFailWithAMessage) {
       {kRecorder + " \"unterminated", "quote"},
       {kRecorder + " >", ">"},
       {"   ", "command"},
+      {"tamberlisk-no-such-command <" + Quote(notExecutable) + " >RAM:out", "tamberlisk-no-such-command"},
+  };
+  // What this process has open: every failure closes what its command opened.
+  const auto openDescriptors = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
+    const auto before = openDescriptors();
     ::testing::internal::CaptureStderr();
     LONG result = Run(c.line);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // the caller decides what to print
+    EXPECT_EQ(openDescriptors(), before);
     EXPECT_EQ(result, -1);
-    const platform::CommandError& e = platform::LastCommandError();
+    const platform::CommandError& e = failure;
     EXPECT_EQ(e.failure, c.failure);
     EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
     EXPECT_LT(e.message.size(), 200u);
   }
-  EXPECT_EQ(IDOS->SystemTagList(nullptr, nullptr), -1);
-  EXPECT_FALSE(platform::LastCommandError().message.empty());
+  const auto noLine = MakeTagList(SYS_CommandError, &failure, TAG_DONE);
+  EXPECT_EQ(IDOS->SystemTagList(nullptr, noLine.data()), -1);
+  EXPECT_FALSE(failure.message.empty());
+  EXPECT_EQ(IDOS->SystemTagList(nullptr, nullptr), -1);  // without a record to fill
   // A command that runs clears the last failure.
   ASSERT_EQ(Run(kRecorder + " >" + Quote(dir + "/o")), 0);
-  EXPECT_EQ(platform::LastCommandError().failure, platform::CommandFailure::None);
+  EXPECT_EQ(failure.failure, platform::CommandFailure::None);
 }
 
 TEST_F(SystemTagsTest, ScriptWithoutInterpreterLineIsNotHandedToAShell) {
@@ -362,7 +374,7 @@ TEST_F(SystemTagsTest, ScriptWithoutInterpreterLineIsNotHandedToAShell) {
   std::ofstream(script) << "touch " << pwned << "\n";
   fs::permissions(script, fs::perms::owner_all);
   EXPECT_EQ(Run(Quote(script)), -1);
-  EXPECT_NE(platform::LastCommandError().message.find("no-interpreter"), std::string::npos);
+  EXPECT_NE(failure.message.find("no-interpreter"), std::string::npos);
   EXPECT_FALSE(fs::exists(pwned));
 }
 

@@ -18,7 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::IsVolumeRefusal;
+using platform::VolumeError;
+using platform::VolumeFailure;
 using platform::OpenVolumeFile;
 
 class VolumeTest : public ::testing::Test {
@@ -28,9 +29,9 @@ class VolumeTest : public ::testing::Test {
     scratch.SetEnv("XDG_RUNTIME_DIR", dir);
   }
 
-  static bool Resolve(const char* path, std::string& host, std::string& error) {
+  static bool Resolve(const char* path, std::string& host, VolumeError& error) {
     host.clear();
-    error.clear();
+    error = {};
     return platform::ResolveVolumePath(path, host, error);
   }
 
@@ -46,21 +47,23 @@ class VolumeTest : public ::testing::Test {
 };
 
 TEST_F(VolumeTest, RamNamesAFileInAPrivateDirectoryMadeOnFirstUse) {
-  std::string host, error;
+  std::string host;
+  VolumeError error;
   // Made 0700 whatever the umask takes away.
   mode_t oldMask = umask(0777);
   bool ok = Resolve("RAM:dump.asm", host, error);
   umask(oldMask);
-  ASSERT_TRUE(ok) << error;
+  ASSERT_TRUE(ok) << error.message;
   EXPECT_EQ(host, ram + "/dump.asm");
   EXPECT_EQ(Mode(ram), 0700u);
-  ASSERT_TRUE(Resolve("RAM:sub/x", host, error)) << error;
+  ASSERT_TRUE(Resolve("RAM:sub/x", host, error)) << error.message;
   EXPECT_EQ(host, ram + "/sub/x");
 }
 
 TEST_F(VolumeTest, WithoutARuntimeDirectoryRamLiesInSharedMemory) {
   if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm here";
-  std::string host, error;
+  std::string host;
+  VolumeError error;
   for (bool relative : {false, true}) {
     SCOPED_TRACE(relative ? "relative XDG_RUNTIME_DIR" : "no XDG_RUNTIME_DIR");
     if (relative) {
@@ -68,7 +71,7 @@ TEST_F(VolumeTest, WithoutARuntimeDirectoryRamLiesInSharedMemory) {
     } else {
       unsetenv("XDG_RUNTIME_DIR");
     }
-    ASSERT_TRUE(Resolve("RAM:dump.asm", host, error)) << error;
+    ASSERT_TRUE(Resolve("RAM:dump.asm", host, error)) << error.message;
     std::string shm = "/dev/shm/tamberlisk-ram-" + std::to_string(getuid());
     EXPECT_EQ(host, shm + "/dump.asm");
     EXPECT_EQ(Mode(shm), 0700u);
@@ -105,13 +108,14 @@ TEST_F(VolumeTest, RefusedUnlessARealPrivateDirectoryOfThisUser) {
     }
     struct stat before {};
     ASSERT_EQ(lstat(ram.c_str(), &before), 0);
-    std::string host, error;
+    std::string host;
+    VolumeError error;
     EXPECT_FALSE(Resolve("RAM:dump.asm", host, error));
-    EXPECT_EQ(error, "RAM: " + ram + " refused: " + c.reason);
-    EXPECT_TRUE(IsVolumeRefusal(error));
+    EXPECT_EQ(error.message, "RAM: " + ram + " refused: " + c.reason);
+    EXPECT_EQ(error.kind, VolumeFailure::Refused);
     std::string opened;
     EXPECT_EQ(OpenVolumeFile("RAM:dump.asm", O_WRONLY | O_CREAT | O_TRUNC, opened, error), -1);
-    EXPECT_EQ(error, "RAM: " + ram + " refused: " + c.reason);
+    EXPECT_EQ(error.message, "RAM: " + ram + " refused: " + c.reason);
     EXPECT_EQ(Mode(ram), before.st_mode & 07777);  // left as it was
     EXPECT_FALSE(fs::exists(elsewhere + "/dump.asm"));
   }
@@ -139,10 +143,11 @@ TEST_F(VolumeTest, AnotherUsersDirectoryGivesThisRunAPrivateOneBesideIt) {
     const std::string planted = run.dir + "/tamberlisk-ram";
     ASSERT_TRUE(c.make(planted));
     ASSERT_EQ(lchown(planted.c_str(), other, static_cast<gid_t>(-1)), 0);
-    std::string host, error, again;
+    std::string host, again;
+    VolumeError error;
     ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(Resolve("RAM:dump.asm", host, error)) << error;
-    ASSERT_TRUE(Resolve("RAM:dump.lock", again, error)) << error;
+    ASSERT_TRUE(Resolve("RAM:dump.asm", host, error)) << error.message;
+    ASSERT_TRUE(Resolve("RAM:dump.lock", again, error)) << error.message;
     const std::string told = ::testing::internal::GetCapturedStderr();
     const std::string standIn = fs::path(host).parent_path();
     EXPECT_EQ(standIn.rfind(planted + ".", 0), 0u) << host;
@@ -163,15 +168,17 @@ TEST_F(VolumeTest, AnotherUsersDirectoryGivesThisRunAPrivateOneBesideIt) {
   Scratch users("tamberlisk-volume-user");
   ASSERT_EQ(chown(users.dir.c_str(), other, static_cast<gid_t>(-1)), 0);
   scratch.SetEnv("XDG_RUNTIME_DIR", users.dir);
-  std::string host, error;
-  ASSERT_TRUE(Resolve("RAM:dump.asm", host, error)) << error;
+  std::string host;
+  VolumeError error;
+  ASSERT_TRUE(Resolve("RAM:dump.asm", host, error)) << error.message;
   EXPECT_EQ(host, "/dev/shm/tamberlisk-ram-" + std::to_string(getuid()) + "/dump.asm");
   EXPECT_TRUE(fs::is_empty(users.dir));
 }
 
 TEST_F(VolumeTest, FilesOnRamAreNeverReachedThroughALink) {
-  std::string host, error;
-  ASSERT_TRUE(Resolve("RAM:", host, error)) << error;
+  std::string host;
+  VolumeError error;
+  ASSERT_TRUE(Resolve("RAM:", host, error)) << error.message;
   const std::string target = dir + "/precious";
   std::ofstream(target) << "the user's own file";
   ASSERT_EQ(symlink(target.c_str(), (ram + "/dump.asm").c_str()), 0);
@@ -179,12 +186,12 @@ TEST_F(VolumeTest, FilesOnRamAreNeverReachedThroughALink) {
   for (int f : flags) {
     SCOPED_TRACE(f);
     EXPECT_EQ(OpenVolumeFile("RAM:dump.asm", f, host, error), -1);
-    EXPECT_NE(error.find("RAM:dump.asm"), std::string::npos) << error;
-    EXPECT_FALSE(IsVolumeRefusal(error));
+    EXPECT_NE(error.message.find("RAM:dump.asm"), std::string::npos) << error.message;
+    EXPECT_EQ(error.kind, VolumeFailure::File);
   }
   // Writing anew replaces the link (or a stale listing) with a fresh file of our own.
   const int fd = OpenVolumeFile("RAM:dump.asm", O_WRONLY | O_CREAT | O_TRUNC, host, error);
-  ASSERT_GE(fd, 0) << error;
+  ASSERT_GE(fd, 0) << error.message;
   ASSERT_EQ(write(fd, "new", 3), 3);
   close(fd);
   EXPECT_EQ(host, ram + "/dump.asm");
@@ -199,29 +206,32 @@ TEST_F(VolumeTest, FilesOnRamAreNeverReachedThroughALink) {
 }
 
 TEST_F(VolumeTest, NamesLeadingOutOfRamAreRefused) {
-  std::string host, error;
+  std::string host;
+  VolumeError error;
   for (const char* path : {"RAM:..", "RAM:../dump.asm", "RAM:sub/../../x", "RAM:sub/.."}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(Resolve(path, host, error));
-    EXPECT_NE(error.find("leads out of RAM:"), std::string::npos) << error;
+    EXPECT_NE(error.message.find("leads out of RAM:"), std::string::npos) << error.message;
+    EXPECT_EQ(error.kind, VolumeFailure::BadPath);
   }
   for (const char* path : {"RAM:..x", "RAM:a..b/c", "RAM:.hidden"}) {
     SCOPED_TRACE(path);
-    EXPECT_TRUE(Resolve(path, host, error)) << error;
+    EXPECT_TRUE(Resolve(path, host, error)) << error.message;
     EXPECT_EQ(host, ram + "/" + (path + 4));
   }
 }
 
 TEST_F(VolumeTest, OtherPathsAreHostPathsUnchanged) {
-  std::string host, error;
+  std::string host;
+  VolumeError error;
   for (const char* path : {"/tmp/a b/../c", "relative/file", "Work:bin/prog", "ram:lower", ""}) {
     SCOPED_TRACE(path);
-    ASSERT_TRUE(Resolve(path, host, error)) << error;
+    ASSERT_TRUE(Resolve(path, host, error)) << error.message;
     EXPECT_EQ(host, path);
   }
   EXPECT_FALSE(fs::exists(ram));  // nothing made for a host path
   EXPECT_FALSE(Resolve(nullptr, host, error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(error.message.empty());
 }
 
 }  // namespace
