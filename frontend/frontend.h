@@ -128,9 +128,11 @@ extern int32_t failureWindow;
 // ---- Disassembler launch --------------------------------------------------
 
 // Outcome of OSFileRequester.
-constexpr int32_t kFileChosen = 1;     // dst holds the chosen path
-constexpr int32_t kFileNone = 0;       // nothing chosen, or no requester: dst unchanged
-constexpr int32_t kFileTooLong = -1;   // chosen path longer than dstSize - 1: dst unchanged
+enum class FileChoice {
+  Chosen,   // dst holds the chosen path
+  None,     // nothing chosen, or no requester: dst unchanged
+  TooLong,  // chosen path longer than dstSize - 1: dst unchanged
+};
 
 // The file the requester opens on, already chosen (an absolute path), or null:
 // the program's FILE argument.
@@ -139,10 +141,10 @@ extern const char* requesterInitialFile;
 // Shows the file requester with this title and, when the user confirms, puts
 // drawer and file name joined into dst (a '/' between them unless the drawer is
 // empty or ends in ':'). Reports one of the outcomes above.
-int32_t OSFileRequester(char* dst, std::size_t dstSize, CONST_STRPTR title);
+FileChoice OSFileRequester(char* dst, std::size_t dstSize, CONST_STRPTR title);
 // The joining step of OSFileRequester: drawer, a '/' unless the drawer is empty,
-// ends in ':' or is the root directory "/", then the file name. kFileChosen, or kFileTooLong (dst unchanged).
-int32_t JoinDrawerFile(char* dst, std::size_t dstSize, const char* drawer, const char* file);
+// ends in ':' or is the root directory "/", then the file name. Chosen, or TooLong (dst unchanged).
+FileChoice JoinDrawerFile(char* dst, std::size_t dstSize, const char* drawer, const char* file);
 
 // Outcome of DoDisasm.
 enum class DisasmOutcome {

@@ -10,24 +10,24 @@
 #include "platform/command_progress.h"
 #include "platform/volume.h"
 
-int32_t JoinDrawerFile(char* dst, std::size_t dstSize, const char* drawer, const char* file) {
+FileChoice JoinDrawerFile(char* dst, std::size_t dstSize, const char* drawer, const char* file) {
   std::string path = drawer ? drawer : "";
   // The host's root directory "/" already ends in its separator, as a volume
   // name ends in ':'.
   if (!path.empty() && path.back() != ':' && path != "/") path += '/';
   path += file ? file : "";
-  if (path.size() >= dstSize) return kFileTooLong;
+  if (path.size() >= dstSize) return FileChoice::TooLong;
   path.copy(dst, path.size());
   dst[path.size()] = '\0';
-  return kFileChosen;
+  return FileChoice::Chosen;
 }
 
 const char* requesterInitialFile = nullptr;
 
-int32_t OSFileRequester(char* dst, std::size_t dstSize, CONST_STRPTR title) {
+FileChoice OSFileRequester(char* dst, std::size_t dstSize, CONST_STRPTR title) {
   APTR request = IAsl->AllocAslRequest(ASL_FileRequest, nullptr);
-  if (!request) return kFileNone;
-  int32_t outcome = kFileNone;
+  if (!request) return FileChoice::None;
+  FileChoice outcome = FileChoice::None;
   const BOOL chosen =
       requesterInitialFile != nullptr
           ? IAsl->AslRequestTags(request, ASLFR_TitleText, title, ASLFR_DoPatterns, TRUE, ASLFR_InitialFile,
@@ -59,16 +59,16 @@ std::string disassembledPath;
 DisasmOutcome DoDisasm() {
   disassembledPath.clear();
   char path[kPathSize] = "";
-  const int32_t chosen = OSFileRequester(path, sizeof path, "File to dissasemble");
+  const FileChoice chosen = OSFileRequester(path, sizeof path, "File to dissasemble");
   DisasmOutcome outcome = DisasmOutcome::Cancelled;
-  if (chosen == kFileTooLong) {
+  if (chosen == FileChoice::TooLong) {
     PrintFailureLine("Path too long !!");
     outcome = DisasmOutcome::Failed;
-  } else if (chosen == kFileChosen && !IsRegularChoice(path)) {
+  } else if (chosen == FileChoice::Chosen && !IsRegularChoice(path)) {
     // A FIFO or a device would hang the disassembler, a directory mislead it.
     PrintFailureLine("Not a regular file !!");
     outcome = DisasmOutcome::Failed;
-  } else if (chosen == kFileChosen) {
+  } else if (chosen == FileChoice::Chosen) {
     // While objdump runs, and while another run holds the listing, the window
     // shows how far it has come.
     SetProgressName(path);

@@ -124,11 +124,11 @@ TEST(JoinDrawerFileTest, JoinsAsTheRequesterDoes) {
   };
   for (const Case& c : cases) {
     char dst[kPathSize] = "old";
-    EXPECT_EQ(JoinDrawerFile(dst, sizeof dst, c.drawer, c.file), kFileChosen);
+    EXPECT_EQ(JoinDrawerFile(dst, sizeof dst, c.drawer, c.file), FileChoice::Chosen);
     EXPECT_STREQ(dst, c.path);
   }
   char small[8] = "old";
-  EXPECT_EQ(JoinDrawerFile(small, sizeof small, "Work:", "program"), kFileTooLong);
+  EXPECT_EQ(JoinDrawerFile(small, sizeof small, "Work:", "program"), FileChoice::TooLong);
   EXPECT_STREQ(small, "old");
 }
 
