@@ -25,11 +25,11 @@ platform::CommandLine DisassemblyCommand(const std::string& path, const std::str
 bool IsDisassembly(const platform::CommandLine& line);
 
 // Registers the handler of the command objdump with the DOS layer, in place of
-// an earlier one (a program registers it once, before its first command): the name runs powerpc-linux-gnu-objdump, else the plain
-// objdump; its operands on a volume are given as host paths; and a DisassemblyCommand
-// of a large PowerPC executable runs in segments. `note`, when set, is told
-// in one line how each DisassemblyCommand was made: in how many segments, or why
-// it was left to one objdump.
+// an earlier one (a program registers it once, before its first command): the
+// name runs powerpc-linux-gnu-objdump, else the plain objdump; its operands on
+// a volume are given as host paths; and a DisassemblyCommand of a large PowerPC
+// executable runs in segments. `note`, when set, is told in one line how each
+// DisassemblyCommand was made: in segments, or why it was left to one objdump.
 void RegisterObjdump(std::function<void(const std::string&)> note = nullptr);
 
 }  // namespace disasm

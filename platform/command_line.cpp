@@ -96,7 +96,9 @@ std::string FormatCommandLine(const CommandLine& line) {
     text += i == 0 || word.rfind('-', 0) == 0 ? PlainOrQuoted(word) : QuoteWord(word);
   }
   if (!line.input.empty()) text += (text.empty() ? "<" : " <") + PlainOrQuoted(line.input);
-  if (!line.output.empty()) text += (text.empty() ? "" : " ") + std::string(line.append ? ">>" : ">") + PlainOrQuoted(line.output);
+  if (!line.output.empty()) {
+    text += (text.empty() ? "" : " ") + std::string(line.append ? ">>" : ">") + PlainOrQuoted(line.output);
+  }
   return text;
 }
 

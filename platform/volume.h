@@ -26,10 +26,10 @@ struct VolumeError {
 // out), the process uses a fresh private directory beside it (NAME.XXXXXX, made
 // once, removed with its files at exit) and says so in one line on standard
 // error: "RAM: DIR refused: owned by user N (NAME); this run uses NEWDIR".
-// Returns false, with the reason in `error` (Refused), when the RAM directory cannot be made
-// or is refused: not a real directory or open to other users ("RAM: DIR refused:
-// open to other users"); or when the name has a ".." component, which would lead
-// out of the directory (BadPath).
+// Returns false, with the reason in `error`, when the RAM directory cannot be
+// made or is refused (Refused): not a real directory or open to other users
+// ("RAM: DIR refused: open to other users"); or when the name has a ".."
+// component, which would lead out of the directory (BadPath).
 bool ResolveVolumePath(const char* path, std::string& hostPath, VolumeError& error);
 
 // Opens `path` (a volume name resolved) with the open(2) `flags`, close-on-exec,
