@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "analysis/funcs.h"
+#include "analysis/listing_text.h"
 #include "analysis/text_field.h"
 
 namespace {
@@ -222,9 +223,7 @@ void ScanFrameLinePPC(FrameScanPPC& scan, const TokenSpan* tokens, int count, st
 
   if (m.Is("b") || m.Is("ba")) {
     const TokenSpan& symbol = tokens[7];
-    const bool start = count >= 8 && symbol.length >= 3 && symbol.start[0] == '<' &&
-                       symbol.start[symbol.length - 1] == '>' &&
-                       std::memchr(symbol.start, '+', symbol.length) == nullptr;
+    const bool start = count >= 8 && IsSymbolOfStart(symbol);
     if (start && !scan.live) tails.push_back(TailCallLine{scan.num, static_cast<int32_t>(LineAddress(tokens[0]))});
     scan.transferred = true;
     return;

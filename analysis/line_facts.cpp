@@ -22,11 +22,10 @@ bool EndsWith(const char* text, size_t length, const char* suffix) {
   return length >= n && std::memcmp(text + length - n, suffix, n) == 0;
 }
 
-// The name a symbol token "<name>" gives when it names a function with no
-// "+offset", cut to the table's 255 characters as the function's own name is.
+// The name a symbol token "<name>" gives when it names a function with no final
+// "+0x..." offset, cut to the table's 255 characters as the function's own name is.
 bool SymbolName(const TokenSpan& symbol, const char*& name, size_t& length) {
-  if (symbol.length < 3 || symbol.start[0] != '<' || symbol.start[symbol.length - 1] != '>') return false;
-  if (std::memchr(symbol.start, '+', symbol.length) != nullptr) return false;
+  if (!IsSymbolOfStart(symbol)) return false;
   name = symbol.start + 1;
   length = std::min<size_t>(symbol.length - 2, sizeof(FuncEntry::name) - 1);
   return true;

@@ -76,6 +76,25 @@ int SplitListingTokens(PaddedLine line, TokenSpan* spans, int most) {
   return count;
 }
 
+size_t OffsetSuffixAt(const char* text, size_t from, size_t length) {
+  // The last '+' decides: an offset runs from it to the end.
+  for (size_t plus = length; plus-- > from;) {
+    if (text[plus] != '+') continue;
+    if (length - plus < 4 || text[plus + 1] != '0' || text[plus + 2] != 'x') return length;
+    for (size_t i = plus + 3; i < length; ++i) {
+      const char c = text[i];
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return length;
+    }
+    return plus;
+  }
+  return length;
+}
+
+bool IsSymbolOfStart(const TokenSpan& symbol) {
+  if (symbol.length < 3 || symbol.start[0] != '<' || symbol.start[symbol.length - 1] != '>') return false;
+  return OffsetSuffixAt(symbol.start, 1, symbol.length - 1) == symbol.length - 1;
+}
+
 int32_t GetDisplacement(const char* text, size_t length) {
   const char* p = text;
   const char* end = text + length;

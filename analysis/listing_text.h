@@ -22,6 +22,16 @@ struct TokenSpan {
 // found. It reads the line in 64-byte blocks, which the padded line allows.
 int SplitListingTokens(PaddedLine line, TokenSpan* spans, int most);
 
+// The index of a final "+0x..." offset (a '+', "0x" and one or more hexadecimal
+// digits running to the end) within text[from, length), or `length` when the text
+// does not end in one. "setup+0x8c" gives 5; "operator++()" gives its length.
+size_t OffsetSuffixAt(const char* text, size_t from, size_t length);
+
+// Whether a symbol token "<name>" (or "<name+0x...>") names the start of a function:
+// '<' first, '>' last, and no final offset before the '>'. The name between them
+// may hold any character, '+' and '>' included ("<operator++()>").
+bool IsSymbolOfStart(const TokenSpan& symbol);
+
 // The number a stack displacement text stands for, as the listing writes it:
 // a leading '-' is dropped; a '$' or "0x" then marks hexadecimal digits, otherwise
 // the digits are decimal; every other character is passed over; 32-bit wrapping.

@@ -58,13 +58,22 @@ ObjdumpLine ReadObjdumpLine(PaddedLine line, int most) {
 // leaves the bytes of longer earlier tokens behind it, as a C buffer would.
 using SymbolToken = char[LineCursor::kLineLimit + 1];
 
-// A symbol line's target name: "<setup+0x8c>" names setup. Every '>' and '+' of
-// the token becomes a NUL (in the buffer, for later lines too) and the name starts
-// after the first character; it is cut to 255 characters. A name read whole (a
-// name with blanks, below) stands in the buffer as '<' and the name, and is taken
-// as it is.
-void TakeTargetName(SymbolToken& symbol, bool whole, char (&target)[256]) {
-  if (!whole) {
+// What the symbol token buffer holds: a token as the line has it, a call's name
+// read whole ('<' and the name) or a function line's name read whole ("<name>:").
+enum class SymbolKind : uint8_t { kToken, kWholeCall, kWholeFunction };
+
+// A symbol line's target name, cut to 255 characters. A name read whole (below) is
+// taken as it is: "<setup" names setup, and so does a function line's "<setup>:".
+// A token that could not be read whole names what lies after its first character
+// up to its first '>' or '+': each of them becomes a NUL (in the buffer, for later
+// lines too).
+void TakeTargetName(SymbolToken& symbol, SymbolKind kind, char (&target)[256]) {
+  if (kind == SymbolKind::kWholeFunction) {
+    const size_t n = std::strlen(symbol);
+    CopyBounded(target, sizeof target, symbol + 1, n >= 3 ? n - 3 : 0);
+    return;
+  }
+  if (kind == SymbolKind::kToken) {
     size_t n = std::strlen(symbol);
     for (size_t i = 0; i < n; ++i) {
       if (symbol[i] == '>' || symbol[i] == '+') symbol[i] = '\0';
@@ -80,43 +89,37 @@ size_t TextEnd(PaddedLine line) {
   return end;
 }
 
-// Whether text[0, length) is "+0x" and one or more hexadecimal digits.
-bool IsOffsetSuffix(const char* text, size_t length) {
-  if (length < 4 || text[0] != '+' || text[1] != '0' || text[2] != 'x') return false;
-  for (size_t i = 3; i < length; ++i) {
-    const char c = text[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
-  }
-  return true;
+// A symbol line's whole symbol: the text from its eighth token's '<' to the line's
+// final '>', blanks, '>' and '+' within included ("<poll(Sensor&, int)+0x1c>",
+// "<operator++()>"). {nullptr, 0} when the line is no symbol line, its eighth token
+// does not begin with '<' or its text does not end in '>' (a piece of a longer line).
+TokenSpan WholeSymbol(PaddedLine line, const ObjdumpLine& l) {
+  if (!l.symbolLine || l.count < 8 || l.tokens[7].start[0] != '<') return TokenSpan{nullptr, 0};
+  const size_t end = TextEnd(line);
+  const size_t open = static_cast<size_t>(l.tokens[7].start - line.data());
+  if (end <= open + 1 || line[end - 1] != '>') return TokenSpan{nullptr, 0};
+  return TokenSpan{line.data() + open, end - open};
 }
 
-// A name that holds blanks (a quoted symbol, a demangled C++ name), read whole:
-// on a function line whose name runs past its second token, the text from that
-// token's '<' to the line's final ">:"; on a symbol line whose symbol runs past
-// its eighth token, the text from that token's '<' to the line's final '>', less a
-// final "+0x..." offset. {nullptr, 0} for a name of one token, which is read by
-// tokens as ever.
-TokenSpan NameWithBlanks(PaddedLine line, const ObjdumpLine& l) {
+// A name read whole, whatever it holds (blanks of a quoted symbol or a demangled
+// C++ name, the '>' and '+' of a template or an operator): on a function line the
+// text from its second token's '<' to the line's final ">:"; on a symbol line its
+// whole symbol (above) without the '<', the final '>' and a final "+0x..." offset.
+// {nullptr, 0} when the line's text does not end so, and the name is then read
+// from its token (TakeTargetName).
+TokenSpan WholeName(PaddedLine line, const ObjdumpLine& l) {
   const char* text = line.data();
-  const size_t end = TextEnd(line);
   if (l.functionLine) {
+    const size_t end = TextEnd(line);
     const size_t open = static_cast<size_t>(l.tokens[1].start - text);
-    if (l.count >= 3 && end >= open + 3 && text[end - 2] == '>' && text[end - 1] == ':') {
+    if (end >= open + 3 && text[end - 2] == '>' && text[end - 1] == ':') {
       return TokenSpan{text + open + 1, end - 2 - (open + 1)};
     }
     return TokenSpan{nullptr, 0};
   }
-  if (!l.symbolLine || l.count < 8 || l.tokens[7].start[0] != '<') return TokenSpan{nullptr, 0};
-  const size_t open = static_cast<size_t>(l.tokens[7].start - text);
-  if (end <= open + l.tokens[7].length || text[end - 1] != '>') return TokenSpan{nullptr, 0};
-  size_t close = end - 1;
-  for (size_t plus = close; plus-- > open + 1;) {
-    if (text[plus] == '+') {
-      if (IsOffsetSuffix(text + plus, close - plus)) close = plus;
-      break;
-    }
-  }
-  return TokenSpan{text + open + 1, close - (open + 1)};
+  const TokenSpan symbol = WholeSymbol(line, l);
+  if (symbol.start == nullptr) return symbol;
+  return TokenSpan{symbol.start + 1, OffsetSuffixAt(symbol.start, 1, symbol.length - 1) - 1};
 }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -151,7 +154,7 @@ struct RangeFill {
   std::vector<int32_t> staleSymbol;   // entries whose line took over an earlier symbol token
   bool symbolSet = false;             // a line of the range filled the symbol token,
   SymbolToken symbol = {};            // which then stands as here after its last line
-  bool symbolWhole = false;           // and holds a name read whole
+  SymbolKind symbolKind = SymbolKind::kToken;
   bool offsetSet = false;
   char offset[40] = "";
 };
@@ -177,7 +180,7 @@ RangeCount CountRange(const ListingText& text, size_t begin, size_t end) {
 void FillRange(const ListingText& text, size_t begin, size_t end, bool first, RangeFill& fill) {
   char offset[40] = "";
   SymbolToken symbol = {};
-  bool symbolWhole = false;  // the symbol token holds a name read whole
+  SymbolKind symbolKind = SymbolKind::kToken;
   bool symbolKnown = first;
   bool offsetKnown = first;
   int64_t nextFunc = fill.firstFunc;
@@ -198,22 +201,27 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
       CopyBounded(offset, sizeof offset, l.tokens[0].start, l.tokens[0].length);
       offsetKnown = true;
     }
-    TokenSpan whole{nullptr, 0};  // this line's name with blanks, read whole
+    TokenSpan whole{nullptr, 0};  // this line's name, read whole
     if (l.functionLine || l.count >= 8) {
       const TokenSpan& token = l.tokens[l.functionLine ? 1 : 7];
-      whole = NameWithBlanks(line, l);
+      whole = WholeName(line, l);
       if (whole.start != nullptr) {
-        // The buffer as the one-token name would leave it: "<name>:" on a function
-        // line, "<name" taken whole on a symbol line.
+        // "<name>:" on a function line, "<name" on a symbol line.
         symbol[0] = '<';
         size_t n = CopyBounded(symbol + 1, sizeof symbol - 3, whole.start, whole.length);
-        if (l.functionLine) std::memcpy(symbol + 1 + n, ">:", 3);
-        symbolWhole = !l.functionLine;
-        // The line facts see the whole symbol as the symbol token.
-        if (!l.functionLine) l.tokens[7] = TokenSpan{whole.start - 1, whole.length + 2};
+        if (l.functionLine) {
+          std::memcpy(symbol + 1 + n, ">:", 3);
+          // A function line that is a symbol line too (the listing's last line,
+          // without its line end) cuts its own name as a token.
+          symbolKind = l.symbolLine ? SymbolKind::kToken : SymbolKind::kWholeFunction;
+        } else {
+          symbolKind = SymbolKind::kWholeCall;
+          // The line facts see the whole symbol as the symbol token.
+          l.tokens[7] = WholeSymbol(line, l);
+        }
       } else {
         CopyBounded(symbol, sizeof symbol, token.start, token.length);
-        symbolWhole = false;
+        symbolKind = SymbolKind::kToken;
       }
       symbolKnown = true;
     }
@@ -223,7 +231,7 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
     if (l.symbolLine) {
       char target[256] = "";
       if (symbolKnown) {
-        TakeTargetName(symbol, symbolWhole, target);
+        TakeTargetName(symbol, symbolKind, target);
       } else if (current != nullptr) {
         fill.staleSymbol.push_back(static_cast<int32_t>(nextCall));  // named after the join
       }
@@ -233,7 +241,7 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
       if (current != nullptr && nextCall < fill.endCall) {
         callIndex = static_cast<int32_t>(nextCall++);
         if (longNames != nullptr && std::strlen(target) == sizeof target - 1) {
-          if (whole.start != nullptr) {
+          if (whole.start != nullptr && !l.functionLine) {
             NoteLongWholeTargetName(callIndex, whole.start, whole.length);
           } else {
             NoteLongTargetName(callIndex, text.data(), line.data(), text.data() + text.size());
@@ -270,7 +278,7 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
     NoteLineFactsPPC(current, !leading, l.tokens, l.count, callIndex, address);
   }
   fill.symbolSet = symbolKnown;
-  fill.symbolWhole = symbolWhole;
+  fill.symbolKind = symbolKind;
   if (symbolKnown) std::memcpy(fill.symbol, symbol, sizeof symbol);
   fill.offsetSet = offsetKnown;
   if (offsetKnown) std::memcpy(fill.offset, offset, sizeof offset);
@@ -290,7 +298,7 @@ void ScanFramesOfRange(const ListingText& text, size_t begin, size_t end, int64_
   while (lines.Next(line)) {
     const size_t at = static_cast<size_t>(line.data() - text.data());
     if (!open && at >= end) return;
-    const ObjdumpLine l = ReadObjdumpLine(line, 8);
+    ObjdumpLine l = ReadObjdumpLine(line, 8);
     if (l.functionLine) {
       if (open) RecordFrameScan(scan, tails);
       tails.clear();
@@ -298,6 +306,9 @@ void ScanFramesOfRange(const ListingText& text, size_t begin, size_t end, int64_
       if (!open) return;
       StartFrameScanPPC(scan, static_cast<int32_t>(next++));
     } else if (open) {
+      // A tail call's target is the whole symbol, as the fill pass reads it.
+      const TokenSpan symbol = WholeSymbol(line, l);
+      if (symbol.start != nullptr) l.tokens[7] = symbol;
       ScanFrameLinePPC(scan, l.tokens, l.count, tails);
     }
   }
@@ -363,7 +374,7 @@ int32_t ReadFuncsObjdump(FILE* file) {
 
   // In listing order: what each range took over from the ranges before it.
   SymbolToken carried = {};
-  bool carriedWhole = false;
+  SymbolKind carriedKind = SymbolKind::kToken;
   char offset[40] = "";
   for (size_t r = 0; r < ranges; ++r) {
     RangeFill& fill = fills[r];
@@ -373,12 +384,12 @@ int32_t ReadFuncsObjdump(FILE* file) {
     }
     if (!fill.staleSymbol.empty()) {
       char target[256];
-      TakeTargetName(carried, carriedWhole, target);
+      TakeTargetName(carried, carriedKind, target);
       for (int32_t c : fill.staleSymbol) CopyBounded(P.calls[c].targetName, target);
     }
     if (fill.symbolSet) {
       std::memcpy(carried, fill.symbol, sizeof carried);
-      carriedWhole = fill.symbolWhole;
+      carriedKind = fill.symbolKind;
     }
     if (fill.offsetSet) std::memcpy(offset, fill.offset, sizeof offset);
   }

@@ -207,12 +207,15 @@ void ReadObjdump(FILE* file, RefTables& t) {
   Print(t.out, "Found: %ld Functions, %ld Calls\n", funcs, calls);
   std::rewind(file);
   char offset[40] = "", symbol[512] = {}, mnemonic[40] = "", operand[40] = "";
-  bool whole = false;  // the symbol buffer holds a name read whole
+  // What the symbol buffer holds: a token, a call's name read whole ("<name") or a
+  // function line's name read whole ("<name>:").
+  enum { kToken, kWholeCall, kWholeFunction } kind = kToken;
   int current = -1;
   while (std::fgets(line, sizeof line, file)) {
     bool isFunc = IsFuncLine(line);
-    // A name with blanks is read whole: from the '<' to the final ">:" of a
-    // function line, to the final '>' of a symbol line less a "+0x..." offset.
+    // A name is read whole, blanks, '>' and '+' within included: from the '<' to the
+    // final ">:" of a function line, to the final '>' of a symbol line less a final
+    // "+0x..." offset.
     std::string text(line);
     while (!text.empty() && Space(text.back())) text.pop_back();
     if (isFunc) {
@@ -220,11 +223,13 @@ void ReadObjdump(FILE* file, RefTables& t) {
       Put(offset, sizeof offset, tk[0]);
       std::memcpy(symbol, tk[1].c_str(), tk[1].size() + 1);
       const size_t open = TokenStart(text, 1);
-      if (tk.size() == 3 && text.size() >= open + 3 && text.compare(text.size() - 2, 2, ">:") == 0) {
+      kind = kToken;
+      if (text.size() >= open + 3 && text.compare(text.size() - 2, 2, ">:") == 0) {
         Put(symbol, 510, text.substr(open));
+        // the listing's last line without its line end is a symbol line too: a token
+        if (!IsCallLine(line)) kind = kWholeFunction;
       }
       operand[0] = mnemonic[0] = '\0';
-      whole = false;
     }
     int64_t address = -1;
     if (!isFunc) {
@@ -236,8 +241,8 @@ void ReadObjdump(FILE* file, RefTables& t) {
         if (i == 6) Put(operand, sizeof operand, tk[i]);
         if (i == 7) std::memcpy(symbol, tk[i].c_str(), tk[i].size() + 1);
       }
-      if (tk.size() >= 8) whole = false;
-      if (tk.size() >= 8 && tk[7][0] == '<' && IsCallLine(line) && Tokens(line, 9).size() == 9 &&
+      if (tk.size() >= 8) kind = kToken;
+      if (tk.size() >= 8 && tk[7][0] == '<' && IsCallLine(line) && text.size() > TokenStart(text, 7) + 1 &&
           text.back() == '>') {
         const size_t at = TokenStart(text, 7);
         std::string name = text.substr(at + 1, text.size() - 1 - (at + 1));
@@ -247,18 +252,20 @@ void ReadObjdump(FILE* file, RefTables& t) {
           name.resize(plus);
         }
         Put(symbol, 510, "<" + name);
-        whole = true;
+        kind = kWholeCall;
       }
     }
     if (IsCallLine(line)) {
-      size_t n = whole ? 0 : std::strlen(symbol);
+      size_t n = kind == kToken ? std::strlen(symbol) : 0;
       for (size_t i = 0; i < n; ++i) {
         if (symbol[i] == '>' || symbol[i] == '+') symbol[i] = '\0';
       }
       for (char* c = offset; *c; ++c) {
         if (*c == ':') *c = ' ';
       }
-      if (current >= 0) AddCallRef(t, offset, symbol + 1, current, address);
+      std::string target(symbol + 1);
+      if (kind == kWholeFunction) target.resize(target.size() - 2);  // less its ">:"
+      if (current >= 0) AddCallRef(t, offset, target.c_str(), current, address);
     }
     if (isFunc) {
       std::string name(symbol + 1);

@@ -146,7 +146,7 @@ class PPCFrame:
             self.branched[target] = self.branched.get(target, False) or self.live
         if m in (b'b', b'ba'):
             sym = tk[7] if len(tk) > 7 else b''
-            tail = len(sym) >= 3 and sym[:1] == b'<' and sym[-1:] == b'>' and b'+' not in sym and not self.live
+            tail = is_start_symbol(sym) and not self.live
             self.after_end = True
             return tail
         if m == b'blr':
@@ -217,6 +217,11 @@ class PPCFrame:
         else: self.regs.pop(first, None)
         return False
 
+def is_start_symbol(sym):
+    """'<name>' naming a function's start: no final '+0x...' offset before the '>'."""
+    return len(sym) >= 3 and sym[:1] == b'<' and sym[-1:] == b'>' and \
+        not re.search(rb'\+0x[0-9a-fA-F]+$', sym[1:-1])
+
 def read_ppc(data):
     """An objdump -d listing: token buffers that keep what earlier lines left."""
     t = Listing(); cur = None; scan = None
@@ -225,38 +230,39 @@ def read_ppc(data):
         t.facts[f][1] |= scan.indirect
         t.facts[f][2] = scan.dynamic
     offset = mnem = oper = sym = b''
-    whole = False  # sym holds a name read whole
+    kind = 'token'  # sym holds a token, a call's name read whole or a function line's
     for line in pieces(data):
         tk = line.split()
         isfunc = len(tk) >= 2 and tk[1][:1] == b'<'
         iscall = len(line) >= 2 and line[-2:-1] == b'>'
-        # a name with blanks is read whole: to the final '>:' of a function line,
-        # to the final '>' of a symbol line less a final '+0x...' offset
+        # a name is read whole, blanks, '>' and '+' included: to the final '>:' of a
+        # function line, to the final '>' of a symbol line less a final '+0x...' offset
         text = line.rstrip(b' \t\n\v\f\r')
         starts = [m.start() for m in re.finditer(rb'[^ \t\n\v\f\r]+', line)]
         symtok = tk[7] if len(tk) >= 8 else None
         if isfunc:
-            offset, sym = tk[0], tk[1]; oper = mnem = b''; whole = False
-            if len(tk) >= 3 and text.endswith(b'>:') and len(text) >= starts[1] + 3:
+            offset, sym = tk[0], tk[1]; oper = mnem = b''; kind = 'token'
+            if text.endswith(b'>:') and len(text) >= starts[1] + 3:
                 sym = text[starts[1]:]
+                if not iscall: kind = 'function'  # the last line without its line end: a token
         else:
             f = tk[:8]
             if len(f) > 0: offset = f[0]
             if len(f) > 5: mnem = f[5]
             if len(f) > 6: oper = f[6]
-            if len(f) > 7: sym = f[7]; whole = False
-            if len(tk) >= 9 and iscall and tk[7][:1] == b'<' and text.endswith(b'>'):
+            if len(f) > 7: sym = f[7]; kind = 'token'
+            if len(tk) >= 8 and iscall and tk[7][:1] == b'<' and text.endswith(b'>') and len(text) >= starts[7] + 2:
                 name = re.sub(rb'\+0x[0-9a-fA-F]+$', b'', text[starts[7] + 1:-1])
-                symtok = text[starts[7]:starts[7] + 1 + len(name) + 1]
-                sym = b'<' + name; whole = True
+                symtok = text[starts[7]:]
+                sym = b'<' + name; kind = 'call'
         address = None
         if not isfunc and len(tk) >= 8 and tk[7][:1] == b'<':
             address = address_of(tk[6].split(b',')[-1])
         tail = False
         if cur is not None and not isfunc and len(tk) >= 6:
-            tail = scan.line(tk[:8])
-        if iscall and whole:
-            t.calls.append((cur, sym[1:], address, tail))
+            tail = scan.line(tk[:7] + [symtok] if symtok is not None else tk[:8])
+        if iscall and kind != 'token':
+            t.calls.append((cur, sym[1:-2] if kind == 'function' else sym[1:], address, tail))
             offset = offset.replace(b':', b' ')
         elif iscall:
             cut = len(sym)
@@ -279,7 +285,7 @@ def read_ppc(data):
         # facts from the line's own tokens
         if cur is not None and not isfunc and len(tk) >= 6:
             m = tk[5]
-            if len(tk) >= 8 and m in (b'bl', b'bla') and symtok == b'<' + t.names[cur] + b'>':
+            if len(tk) >= 8 and m in (b'bl', b'bla') and symtok == b'<' + t.names[cur] + b'>' and is_start_symbol(symtok):
                 t.self_call(cur, address, iscall)
             mm = m[:-1] if m[-1:] in (b'+', b'-') else m
             if mm.endswith(b'ctrl') or mm.endswith(b'lrl'): t.facts[cur][1] = True
@@ -472,9 +478,11 @@ def random_listing(seed, count, m68k):
     calls through registers and stack references up to 2^32 - 1."""
     r = random.Random(seed)
     names = ['f%d' % i for i in range(count)]
-    if not m68k:  # names with blanks, as objdump -dC writes C++ names
+    if not m68k:  # C++ names as objdump -dC writes them
         for _ in range(count // 20 + 1):
             names[r.randrange(count)] = 'op%d(int, char const*)' % r.randrange(count)
+        for _ in range(count // 20 + 1):  # and without blanks, holding '>' and '+'
+            names[r.randrange(count)] = 'v<%d>::operator++()' % r.randrange(count)
     for _ in range(count // 10 + 1):
         names[r.randrange(count)] = names[r.randrange(count)]
     def figure():

@@ -16,11 +16,12 @@ std::string Hex(unsigned value) {
 // A small pool, so that names repeat, plus some long and odd names.
 std::string Name(std::mt19937& random) {
   static const char* const pool[] = {"main", "setup", "leaf", "dup", "puts@plt", "f", "g", "_start", "L1", "x",
-                                     "sp ace", "poll(Sensor&, int)", "a<b, c>::f() const", "n+0x8 m"};
+                                     "sp ace", "poll(Sensor&, int)", "a<b, c>::f() const", "n+0x8 m",
+                                     "operator++()", "v<int>::~v()"};
   switch (Pick(random, 12)) {
     case 0: return std::string(250 + Pick(random, 20), 'n');  // around the 255-character cut
     case 1: return "w" + std::to_string(Pick(random, 40));
-    default: return pool[Pick(random, 14)];
+    default: return pool[Pick(random, 16)];
   }
 }
 

@@ -165,8 +165,8 @@ TEST(ObjdumpReader, ReadsFunctionsCallsAndStack) {
 }
 
 TEST(ObjdumpReader, NamesWithBlanksAreReadWhole) {
-  // Function names and call targets as objdump -dC and quoted symbols write them;
-  // a one-token name reads as ever, cut at its first '+' or '>'.
+  // Function names and call targets as objdump -dC and quoted symbols write them,
+  // with or without blanks: only a final "+0x..." offset is not part of the name.
   const struct {
     const char* function;  // a function line's name part, between '<' and ">:"
     const char* symbol;    // a symbol line's part between '<' and '>'
@@ -181,7 +181,11 @@ TEST(ObjdumpReader, NamesWithBlanksAreReadWhole) {
        "std::vector<int, std::allocator<int> >::size() const", "std::vector<int, std::allocator<int> >::size() const"},
       {"operator+(a, b)", "operator+(a, b)", "operator+(a, b)", "operator+(a, b)"},
       {"a b", "a b+0xz", "a b", "a b+0xz"},  // no offset after the '+': part of the name
-      {"x", "a<b>c", "x", "a<b"},           // one token: cut as ever
+      {"operator++()", "operator++()", "operator++()", "operator++()"},
+      {"std::__numpunct_cache<wchar_t>::~__numpunct_cache()", "std::__numpunct_cache<wchar_t>::~__numpunct_cache()+0x2c",
+       "std::__numpunct_cache<wchar_t>::~__numpunct_cache()", "std::__numpunct_cache<wchar_t>::~__numpunct_cache()"},
+      {"x", "a<b>c", "x", "a<b>c"},
+      {"x", "f+0x8+0x4", "x", "f+0x8"},  // the final offset alone
   };
   for (const auto& c : cases) {
     const std::string text = std::string("00100200 <") + c.function + ">:\n" +
@@ -194,18 +198,23 @@ TEST(ObjdumpReader, NamesWithBlanksAreReadWhole) {
     EXPECT_STREQ(P.calls[0].targetName, c.target);
     EXPECT_STREQ(P.calls[1].targetName, c.target) << "the symbol token kept from the line before";
   }
-  // The calls of a name with blanks reach it (its caller is counted), and a call
-  // of its own name is a call of itself.
-  const std::string text = std::string("00100200 <poll(Sensor&, int)>:\n") +
-                           "  100200:\t48 00 01 cd \tbl      100200 <poll(Sensor&, int)>\n" +
-                           "00100300 <main>:\n  100304:\t48 00 01 cd \tbl      100200 <poll(Sensor&, int)>\n";
-  StartLineFacts();
-  ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump), 1);
-  EXPECT_EQ(TakeLineFacts(P.numFuncs).bits, (std::vector<uint8_t>{kFactSelfCall, 0}));
-  EXPECT_EQ(P.funcs[0].calledCount, 1);
-  EXPECT_EQ(P.funcs[0].branchCount, 1);
-  EXPECT_EQ(P.funcs[1].callCount, 1);
-  ResetAnalysis();
+  // The calls of such a name reach it (its caller is counted), a call of its own
+  // name is a call of itself, and a symbol line of seven tokens right after the
+  // function line names the function whole.
+  for (const std::string name : {"poll(Sensor&, int)", "operator++()", "a<b>::c"}) {
+    const std::string text = "00100200 <" + name + ">:\n" + "  100200:\t4b ff ff c8 \tb       <x>\n" +
+                             "  100204:\t48 00 01 cd \tbl      100200 <" + name + ">\n" +
+                             "00100300 <main>:\n  100304:\t48 00 01 cd \tbl      100200 <" + name + ">\n";
+    StartLineFacts();
+    ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump), 1) << name;
+    EXPECT_EQ(TakeLineFacts(P.numFuncs).bits, (std::vector<uint8_t>{kFactSelfCall, 0})) << name;
+    ASSERT_EQ(P.numCalls, 3) << name;
+    EXPECT_EQ(P.calls[0].targetName, name);
+    EXPECT_EQ(P.funcs[0].calledCount, 1) << name;
+    EXPECT_EQ(P.funcs[0].branchCount, 2) << name;
+    EXPECT_EQ(P.funcs[1].callCount, 1) << name;
+    ResetAnalysis();
+  }
 }
 
 TEST(ObjdumpReader, LongNamesWithBlanksKeepTheirWholeName) {
