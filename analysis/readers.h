@@ -17,11 +17,12 @@
 // the first function line belong to no function and are dropped in both passes.
 // Names (function names, call target names) are taken from the whole token and
 // then cut to 255 characters; every other token keeps the first characters that
-// fit its buffer (39 for offsets, mnemonics and operands). A PowerPC name that
-// holds blanks (a quoted symbol, a C++ name of objdump -dC) is read whole: on a
-// function line from the second token's '<' to the line's final ">:", on a
-// symbol line from the eighth token's '<' to the line's final '>', less a final
-// "+0x..." offset; a name of one token is read from its token as above.
+// fit its buffer (39 for offsets, mnemonics and operands). A PowerPC name is read
+// whole, whatever it holds (blanks of a quoted symbol, the blanks, '>' and '+' of a
+// C++ name of objdump -dC): on a function line from the second token's '<' to the
+// line's final ">:", on a symbol line from the eighth token's '<' to the line's
+// final '>', less a final "+0x..." offset. A line that does not end so (a piece of
+// a longer line) gives the name of its token, up to its first '>' or '+'.
 //
 // The text tests below keep the names the system gives them. Those marked
 // TEST-ONLY are called by tests alone: the readers apply the same rules to the

@@ -95,6 +95,6 @@ void NoteLongTargetName(int32_t index, const char* textStart, const char* line, 
 // operand (call entry `index`) that the table cut; the whole name is the token
 // beginning at `token`, up to the next blank, tab or line end.
 void NoteLongToken68k(bool call, int32_t index, const char* token, const char* textEnd);
-// A symbol line whose target is a name with blanks, read whole (readers.h), that
-// the table cut: the whole name is name[0, length).
+// A symbol line whose target name was read whole (readers.h) and the table cut:
+// the whole name is name[0, length).
 void NoteLongWholeTargetName(int32_t index, const char* name, size_t length);
