@@ -100,28 +100,20 @@ CallChains ComputeCallChains(const ReadingFacts& facts) {
   return chains;
 }
 
-CallChains ChainsOfEdges(const CallEdges& edges, const ReadingFacts& facts) {
+namespace {
+
+// The strongly connected components of the edges (iterative Tarjan): fills
+// component, members and memberStart. A component is numbered when its root is
+// left, after every component its edges reach, so callees come before callers.
+void FindComponents(const CallEdges& edges, CallChains& out) {
   const int32_t n = P.numFuncs;
   const size_t count = n > 0 ? n : 0;
-  CallChains out;
-  auto factsOf = [&](size_t f) -> uint8_t { return f < facts.bits.size() ? facts.bits[f] : 0; };
-  out.frame.assign(count, 0);
-  for (size_t f = 0; f < count && f < facts.frame.size(); ++f) out.frame[f] = facts.frame[f];
-  const std::vector<uint32_t>& frameOf = out.frame;
-  auto isTail = [&](int32_t e) { return static_cast<size_t>(e) < edges.tail.size() && edges.tail[e] != 0; };
-
   out.component.assign(count, -1);
-  out.flags.assign(count, 0);
-  out.chainStack.assign(count, 0);
   out.members.reserve(count);
 
-  // By component: its chain and its flags (recursive, unbounded, reaches indirect).
-  std::vector<uint64_t> chain;
-  std::vector<uint8_t> componentFlags;
-
-  // Iterative Tarjan: an explicit stack of frames (function, next edge to follow).
-  // Per function, together so that a visit touches one place: its visit order
-  // (-1 before), the lowest visit order it reaches, whether it is open.
+  // An explicit stack of frames (function, next edge to follow). Per function,
+  // together so that a visit touches one place: its visit order (-1 before), the
+  // lowest visit order it reaches, whether it is open.
   struct Visit {
     int32_t index = -1;
     int32_t low = 0;
@@ -135,6 +127,7 @@ CallChains ChainsOfEdges(const CallEdges& edges, const ReadingFacts& facts) {
   };
   std::vector<Frame> frames;
   int32_t visited = 0;
+  int32_t components = 0;
 
   auto enter = [&](int32_t f) {
     visit[f].index = visit[f].low = visited++;
@@ -142,11 +135,7 @@ CallChains ChainsOfEdges(const CallEdges& edges, const ReadingFacts& facts) {
     visit[f].open = true;
     frames.push_back(Frame{f, edges.start[f]});
   };
-
-  // A component is complete when its root is left: every component its edges
-  // reach is complete before it, so its chain can be summed at once.
   auto completeComponent = [&](int32_t root) {
-    const int32_t c = static_cast<int32_t>(chain.size());
     const size_t first = out.members.size();
     out.memberStart.push_back(static_cast<int32_t>(first));
     int32_t f;
@@ -154,44 +143,11 @@ CallChains ChainsOfEdges(const CallEdges& edges, const ReadingFacts& facts) {
       f = open.back();
       open.pop_back();
       visit[f].open = false;
-      out.component[f] = c;
+      out.component[f] = components;
       out.members.push_back(f);
     } while (f != root);
     std::sort(out.members.begin() + static_cast<std::ptrdiff_t>(first), out.members.end());
-
-    const bool single = out.members.size() - first == 1;
-    uint64_t weight = 0;
-    uint8_t flags = single ? 0 : kRecursive;
-    for (size_t m = first; m < out.members.size(); ++m) {
-      const int32_t member = out.members[m];
-      weight += frameOf[member];
-      if (factsOf(member) & kFactSelfCall) flags |= kRecursive;
-      if (factsOf(member) & kFactIndirect) flags |= kReachesIndirect;
-      if (factsOf(member) & kFactDynamic) flags |= kReachesDynamic;
-    }
-    // The deepest way on: through a call, the component's frames and the callee's
-    // chain; through a tail call of a function alone, the callee's chain only.
-    uint64_t deepest = weight;
-    int32_t next = -1;
-    uint8_t reached = 0;
-    for (size_t m = first; m < out.members.size(); ++m) {
-      const int32_t member = out.members[m];
-      for (int32_t e = edges.start[member]; e < edges.start[member + 1]; ++e) {
-        const int32_t t = out.component[edges.target[e]];
-        if (t == c) continue;
-        reached |= componentFlags[t];
-        const uint64_t through = single && isTail(e) ? chain[t] : weight + chain[t];
-        if (next < 0 ? through >= deepest : through > deepest) {
-          deepest = through;
-          next = t;
-        }
-      }
-    }
-    if (flags & kRecursive) flags |= kUnbounded;
-    flags |= reached & (kUnbounded | kReachesIndirect | kReachesDynamic);
-    chain.push_back(deepest);
-    componentFlags.push_back(flags);
-    out.next.push_back(next);
+    ++components;
   };
 
   for (int32_t root = 0; root < n; ++root) {
@@ -217,7 +173,65 @@ CallChains ChainsOfEdges(const CallEdges& edges, const ReadingFacts& facts) {
     }
   }
   out.memberStart.push_back(static_cast<int32_t>(out.members.size()));
+}
 
+// The chains of the components found, in their order (callees first, so that
+// every chain a component goes on to is summed before it): fills next, and per
+// function chainStack and flags.
+void ChainComponents(const CallEdges& edges, const ReadingFacts& facts, CallChains& out) {
+  const size_t count = out.component.size();
+  const size_t components = out.memberStart.size() - 1;
+  auto factsOf = [&](size_t f) -> uint8_t { return f < facts.bits.size() ? facts.bits[f] : 0; };
+  auto isTail = [&](int32_t e) { return static_cast<size_t>(e) < edges.tail.size() && edges.tail[e] != 0; };
+
+  // By component: its chain and its flags (recursive, unbounded, reaches indirect).
+  std::vector<uint64_t> chain;
+  std::vector<uint8_t> componentFlags;
+  chain.reserve(components);
+  componentFlags.reserve(components);
+  out.next.reserve(components);
+
+  for (size_t ci = 0; ci < components; ++ci) {
+    const int32_t c = static_cast<int32_t>(ci);
+    const size_t first = out.memberStart[ci];
+    const size_t last = out.memberStart[ci + 1];
+    const bool single = last - first == 1;
+    uint64_t weight = 0;
+    uint8_t flags = single ? 0 : kRecursive;
+    for (size_t m = first; m < last; ++m) {
+      const int32_t member = out.members[m];
+      weight += out.frame[member];
+      if (factsOf(member) & kFactSelfCall) flags |= kRecursive;
+      if (factsOf(member) & kFactIndirect) flags |= kReachesIndirect;
+      if (factsOf(member) & kFactDynamic) flags |= kReachesDynamic;
+    }
+    // The deepest way on: through a call, the component's frames and the callee's
+    // chain; through a tail call of a function alone, the callee's chain only.
+    uint64_t deepest = weight;
+    int32_t next = -1;
+    uint8_t reached = 0;
+    for (size_t m = first; m < last; ++m) {
+      const int32_t member = out.members[m];
+      for (int32_t e = edges.start[member]; e < edges.start[member + 1]; ++e) {
+        const int32_t t = out.component[edges.target[e]];
+        if (t == c) continue;
+        reached |= componentFlags[t];
+        const uint64_t through = single && isTail(e) ? chain[t] : weight + chain[t];
+        if (next < 0 ? through >= deepest : through > deepest) {
+          deepest = through;
+          next = t;
+        }
+      }
+    }
+    if (flags & kRecursive) flags |= kUnbounded;
+    flags |= reached & (kUnbounded | kReachesIndirect | kReachesDynamic);
+    chain.push_back(deepest);
+    componentFlags.push_back(flags);
+    out.next.push_back(next);
+  }
+
+  out.chainStack.assign(count, 0);
+  out.flags.assign(count, 0);
   for (size_t f = 0; f < count; ++f) {
     const size_t c = out.component[f];
     out.chainStack[f] = chain[c];
@@ -225,6 +239,17 @@ CallChains ChainsOfEdges(const CallEdges& edges, const ReadingFacts& facts) {
     if (factsOf(f) & kFactIndirect) out.flags[f] |= kIndirect;
     if (factsOf(f) & kFactDynamic) out.flags[f] |= kDynamic;
   }
+}
+
+}  // namespace
+
+CallChains ChainsOfEdges(const CallEdges& edges, const ReadingFacts& facts) {
+  const size_t count = P.numFuncs > 0 ? P.numFuncs : 0;
+  CallChains out;
+  out.frame.assign(count, 0);
+  for (size_t f = 0; f < count && f < facts.frame.size(); ++f) out.frame[f] = facts.frame[f];
+  FindComponents(edges, out);
+  ChainComponents(edges, facts, out);
   return out;
 }
 
