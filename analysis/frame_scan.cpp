@@ -282,23 +282,6 @@ void ScanFrameLinePPC(FrameScanPPC& scan, const TokenSpan* tokens, int count, st
   scan.regs[first] = ComputedValue(m, ops, scan.regs);
 }
 
-namespace {
-
-// A 68k mnemonic token is `base` when, without regard to case, it reads `base`
-// alone or followed by a size suffix ('.' and anything).
-bool Is68k(const TokenSpan& mnemonic, const char* base) {
-  const size_t n = std::strlen(base);
-  if (mnemonic.length < n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = mnemonic.start[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != base[i]) return false;
-  }
-  return mnemonic.length == n || mnemonic.start[n] == '.';
-}
-
-}  // namespace
-
 void ScanFrameLine68k(FrameScan68k& scan, int32_t num, PaddedLine line, std::vector<TailCallLine>& tails) {
   if (scan.num != num) {
     scan = FrameScan68k{};
@@ -314,7 +297,7 @@ void ScanFrameLine68k(FrameScan68k& scan, int32_t num, PaddedLine line, std::vec
   if (count < labels + 1) return;
   const TokenSpan& mnemonic = tokens[labels];
   const TokenSpan operand = count >= labels + 2 ? tokens[labels + 1] : TokenSpan{"", 0};
-  if (Is68k(mnemonic, "link")) {
+  if (MnemonicIs68k(mnemonic, "link")) {
     // "A5,#-N": the displacement after "#-".
     const bool a5 = operand.length >= 5 && (operand.start[0] == 'A' || operand.start[0] == 'a') &&
                     operand.start[1] == '5' && operand.start[2] == ',' && operand.start[3] == '#' &&
@@ -326,16 +309,16 @@ void ScanFrameLine68k(FrameScan68k& scan, int32_t num, PaddedLine line, std::vec
     if (a5) scan.live = true;
     return;
   }
-  if (Is68k(mnemonic, "unlk")) {
+  if (MnemonicIs68k(mnemonic, "unlk")) {
     scan.live = false;
     return;
   }
-  if (Is68k(mnemonic, "rts")) {
+  if (MnemonicIs68k(mnemonic, "rts")) {
     scan.transferred = true;
     return;
   }
-  const bool jmp = Is68k(mnemonic, "jmp");
-  if (!jmp && !Is68k(mnemonic, "bra")) return;
+  const bool jmp = MnemonicIs68k(mnemonic, "jmp");
+  if (!jmp && !MnemonicIs68k(mnemonic, "bra")) return;
   scan.transferred = true;
   const bool name = operand.length > 0 && (operand.start[0] == '_' || operand.start[0] == 'L') &&
                     std::memchr(operand.start, '(', operand.length) == nullptr &&

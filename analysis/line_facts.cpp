@@ -31,19 +31,6 @@ bool SymbolName(const TokenSpan& symbol, const char*& name, size_t& length) {
   return true;
 }
 
-// A 68k mnemonic token is `base` when, without regard to case, it reads `base`
-// alone or followed by a size suffix ('.' and anything).
-bool MnemonicIs68k(const TokenSpan& mnemonic, const char* base) {
-  size_t n = std::strlen(base);
-  if (mnemonic.length < n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = mnemonic.start[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != base[i]) return false;
-  }
-  return mnemonic.length == n || mnemonic.start[n] == '.';
-}
-
 }  // namespace
 
 void StartLineFacts() {

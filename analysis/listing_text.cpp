@@ -95,6 +95,17 @@ bool IsSymbolOfStart(const TokenSpan& symbol) {
   return OffsetSuffixAt(symbol.start, 1, symbol.length - 1) == symbol.length - 1;
 }
 
+bool MnemonicIs68k(const TokenSpan& mnemonic, const char* base) {
+  const size_t n = std::strlen(base);
+  if (mnemonic.length < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = mnemonic.start[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != base[i]) return false;
+  }
+  return mnemonic.length == n || mnemonic.start[n] == '.';
+}
+
 int32_t GetDisplacement(const char* text, size_t length) {
   const char* p = text;
   const char* end = text + length;

@@ -32,6 +32,11 @@ size_t OffsetSuffixAt(const char* text, size_t from, size_t length);
 // may hold any character, '+' and '>' included ("<operator++()>").
 bool IsSymbolOfStart(const TokenSpan& symbol);
 
+// Whether a 68k mnemonic token is `base` (given in lower case): without regard to
+// case it reads `base` alone or followed by a size suffix ('.' and anything), so
+// "LINK", "link.w" and "Link.L" are all "link".
+bool MnemonicIs68k(const TokenSpan& mnemonic, const char* base);
+
 // The number a stack displacement text stands for, as the listing writes it:
 // a leading '-' is dropped; a '$' or "0x" then marks hexadecimal digits, otherwise
 // the digits are decimal; every other character is passed over; 32-bit wrapping.
