@@ -188,85 +188,129 @@ void WritePageDump(std::ostream& out, int pageNumber, const platform::WindowMode
   }
 }
 
-int RunScriptCommand(int argc, char** argv) {
-  const char* choose = nullptr;
-  bool cancel = false;
-  bool stackr = false;
+namespace {
+
+// The command line of the runner, as read.
+struct ScriptOptions {
+  const char* choose = nullptr;  // the path the file requester answers, or null
+  bool cancel = false;           // the file requester is cancelled
+  bool stackr = false;           // passed on to the program
   const char* eventsPath = nullptr;
   const char* dumpPath = nullptr;
-  int screenWidth = 0, screenHeight = 0;
+  int screenWidth = 0, screenHeight = 0;  // 0: the display's own size
+  bool help = false;                      // --help: the usage only
+  std::string error;                      // a usage error, or empty
+};
+
+// Reads the arguments up to the first --help or the first error.
+ScriptOptions ParseScriptOptions(int argc, char** argv) {
+  ScriptOptions o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
+      o.help = true;
+      return o;
     }
     const bool takesValue = arg == "--choose" || arg == "--screen" || arg == "--events" || arg == "--dump";
-    if (takesValue && i + 1 >= argc) return UsageError(arg + " needs a value");
+    if (takesValue && i + 1 >= argc) {
+      o.error = arg + " needs a value";
+      return o;
+    }
     if (arg == "--choose") {
-      choose = argv[++i];
+      o.choose = argv[++i];
     } else if (arg == "--cancel") {
-      cancel = true;
+      o.cancel = true;
     } else if (arg == "--stackr") {
-      stackr = true;
+      o.stackr = true;
     } else if (arg == "--screen") {
-      if (!ParseScreen(argv[++i], screenWidth, screenHeight)) return UsageError("bad screen size: " + Escaped(argv[i]));
+      if (!ParseScreen(argv[++i], o.screenWidth, o.screenHeight)) {
+        o.error = "bad screen size: " + Escaped(argv[i]);
+        return o;
+      }
     } else if (arg == "--events") {
-      eventsPath = argv[++i];
+      o.eventsPath = argv[++i];
     } else if (arg == "--dump") {
-      dumpPath = argv[++i];
+      o.dumpPath = argv[++i];
     } else {
-      return UsageError("unknown argument: " + arg);
+      o.error = "unknown argument: " + arg;
+      return o;
     }
   }
-  if ((choose != nullptr) == cancel) return UsageError("give exactly one of --choose PATH and --cancel");
+  if ((o.choose != nullptr) == o.cancel) o.error = "give exactly one of --choose PATH and --cancel";
+  return o;
+}
+
+// Queues the events file's events onto the display. Returns 0, or 2 after
+// writing why it could not.
+int QueueEventsFile(const char* eventsPath, platform::HeadlessDisplay& display) {
+  // A pipe or a FIFO is read like a file: as far as its end.
+  FILE* events = std::fopen(eventsPath, "re");
+  if (events == nullptr) {
+    std::fprintf(stderr, "tamberlisk-script: cannot open %s: %s\n", eventsPath, std::strerror(errno));
+    return 2;
+  }
+  std::string error;
+  const bool queued = QueueScriptEvents(events, display, error);
+  std::fclose(events);
+  if (!queued) {
+    std::fprintf(stderr, "tamberlisk-script: %s: %s\n", eventsPath, error.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+// Opens the page dump, truncated, unless it is one of the run's inputs. Returns
+// 0, or the status of the refusal after writing it.
+int OpenPageDump(const ScriptOptions& o, std::ofstream& dump) {
+  if (SameFile(o.dumpPath, o.choose)) return UsageError("--dump would overwrite the chosen file: " + Escaped(o.dumpPath));
+  if (SameFile(o.dumpPath, o.eventsPath)) {
+    return UsageError("--dump would overwrite the events file: " + Escaped(o.dumpPath));
+  }
+  dump.open(o.dumpPath, std::ios::out | std::ios::trunc);
+  if (!dump) {
+    std::fprintf(stderr, "tamberlisk-script: cannot write %s\n", o.dumpPath);
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunScriptCommand(int argc, char** argv) {
+  const ScriptOptions o = ParseScriptOptions(argc, argv);
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!o.error.empty()) return UsageError(o.error);
 
   platform::HeadlessDisplay& display = platform::InstallHeadlessDisplay();
-  if (screenWidth > 0) display.SetScreenSize(screenWidth, screenHeight);
-  if (choose != nullptr) {
-    display.AnswerFileRequest(choose);
+  if (o.screenWidth > 0) display.SetScreenSize(o.screenWidth, o.screenHeight);
+  if (o.choose != nullptr) {
+    display.AnswerFileRequest(o.choose);
   } else {
     display.CancelFileRequest();
   }
-  if (eventsPath != nullptr) {
-    // A pipe or a FIFO is read like a file: as far as its end.
-    FILE* events = std::fopen(eventsPath, "re");
-    if (events == nullptr) {
-      std::fprintf(stderr, "tamberlisk-script: cannot open %s: %s\n", eventsPath, std::strerror(errno));
-      return 2;
-    }
-    std::string error;
-    const bool queued = QueueScriptEvents(events, display, error);
-    std::fclose(events);
-    if (!queued) {
-      std::fprintf(stderr, "tamberlisk-script: %s: %s\n", eventsPath, error.c_str());
-      return 2;
-    }
+  if (o.eventsPath != nullptr) {
+    if (const int status = QueueEventsFile(o.eventsPath, display); status != 0) return status;
   }
   display.SetCloseWhenIdle(true);
 
   std::ofstream dump;
   int pages = 0;
-  if (dumpPath != nullptr) {
-    // The dump is truncated when opened: never when it is one of the run's inputs.
-    if (SameFile(dumpPath, choose)) return UsageError("--dump would overwrite the chosen file: " + Escaped(dumpPath));
-    if (SameFile(dumpPath, eventsPath)) return UsageError("--dump would overwrite the events file: " + Escaped(dumpPath));
-    dump.open(dumpPath, std::ios::out | std::ios::trunc);
-    if (!dump) {
-      std::fprintf(stderr, "tamberlisk-script: cannot write %s\n", dumpPath);
-      return 2;
-    }
+  if (o.dumpPath != nullptr) {
+    if (const int status = OpenPageDump(o, dump); status != 0) return status;
     display.SetPageObserver([&](const platform::WindowModel& model) { WritePageDump(dump, ++pages, model); });
   }
 
   char programName[] = "tamberlisk";
   char stackrOption[] = "--stackr";
-  char* programArgv[] = {programName, stackr ? stackrOption : nullptr, nullptr};
-  const int status = TamberliskMain(stackr ? 2 : 1, programArgv);
-  if (dumpPath != nullptr) {
+  char* programArgv[] = {programName, o.stackr ? stackrOption : nullptr, nullptr};
+  const int status = TamberliskMain(o.stackr ? 2 : 1, programArgv);
+  if (o.dumpPath != nullptr) {
     dump.flush();
     if (!dump) {
-      std::fprintf(stderr, "tamberlisk-script: cannot write %s\n", dumpPath);
+      std::fprintf(stderr, "tamberlisk-script: cannot write %s\n", o.dumpPath);
       return 2;
     }
   }
