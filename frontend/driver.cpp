@@ -18,22 +18,24 @@
 #include "frontend/page_gadgets.h"
 #include "frontend/program_options.h"
 #include "frontend/progress_lines.h"
+#include "frontend/window_keys.h"
 #include "platform/message_window.h"
 #include "platform/keyboard.h"
 
 namespace {
 
-// Applies a paging button (1 to 6) to a scroll index, then clamps it within
-// 0 and max(0, count - page).
+// Applies a paging button (kPagingButtons) to a scroll index, then clamps it
+// within 0 and max(0, count - page). Any other number only clamps.
 void PageAndClamp(int32_t n, int32_t& first, int32_t page, int32_t count) {
-  switch (n) {
-    case 6: first = 0; break;
-    case 5: first -= page; break;
-    case 4: first -= 1; break;
-    case 3: first += 1; break;
-    case 2: first += page; break;
-    case 1: first = count - page; break;
-    default: break;
+  if (const PagingButton* button = PagingButtonOf(n)) {
+    switch (button->step) {
+      case PageStep::ToFirst: first = 0; break;
+      case PageStep::PageBack: first -= page; break;
+      case PageStep::RowBack: first -= 1; break;
+      case PageStep::RowForward: first += 1; break;
+      case PageStep::PageForward: first += page; break;
+      case PageStep::ToLast: first = count - page; break;
+    }
   }
   if (first > count - page) first = count - page;
   if (first < 0) first = 0;
@@ -161,9 +163,9 @@ void MyWindowManager() {
     }
     // The drain's key code stays and acts again after every later message.
     switch (keyCode) {
-      case 27: case 81: case 113: P.quit = 1; break;
-      case 76: P.gadgetId = 9; break;   // as the "Branch" check box
-      case 77: P.gadgetId = 8; break;   // as the "Stack" check box
+      case kKeyEscape: case kKeyUpperQ: case kKeyLowerQ: P.quit = 1; break;
+      case kKeyUpperL: P.gadgetId = HeaderBoxId('B'); break;
+      case kKeyUpperM: P.gadgetId = HeaderBoxId('p'); break;
       default: break;
     }
     IGadTools->GT_ReplyIMsg(msg);

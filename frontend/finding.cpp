@@ -13,18 +13,15 @@
 
 #include "analysis/analysis_run.h"
 #include "frontend/frontend.h"
+#include "frontend/list_geometry.h"
 #include "frontend/names_match.h"
 #include "frontend/page_gadgets.h"
+#include "frontend/window_keys.h"
 #include "platform/keyboard.h"
 
 NavState nav;
 
 namespace {
-
-constexpr UWORD kKeyBackspace = 8;
-constexpr UWORD kKeyEnter = 13;
-constexpr UWORD kKeyEscape = 27;
-constexpr UWORD kKeyDelete = 127;
 
 // Bottom text area: left of the paging buttons, 8 pixels a character.
 constexpr std::size_t kBottomChars = 77;
@@ -47,10 +44,9 @@ void OpenField(char kind) {
 
 // The function of the list row under the pointer; -1 when the pointer is on no row.
 int32_t RowUnderPointer(WORD mouseX, WORD mouseY) {
-  const ULONG rows = (winhigh - 62) / 20 + 1;
-  if (mouseX < 0 || static_cast<ULONG>(mouseX) >= winlarge || mouseY < 32) return -1;
-  const ULONG row = (static_cast<ULONG>(mouseY) - 32) / 20;
-  if (row >= rows) return -1;
+  if (mouseX < 0 || static_cast<ULONG>(mouseX) >= winlarge || mouseY < static_cast<WORD>(kListTop)) return -1;
+  const ULONG row = (static_cast<ULONG>(mouseY) - kListTop) / kListRowHeight;
+  if (row >= static_cast<ULONG>(ListRowsPerPage())) return -1;
   const int32_t p = P.firstFunc + static_cast<int32_t>(row);
   if (p < 0 || p >= P.numFuncs) return -1;
   return FuncAtListPosition(p);

@@ -2,26 +2,18 @@
 // and paging buttons), the list order kept in the sort links, and one page of rows.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include <cstdio>
 
 #include "frontend/finding.h"
 #include "frontend/frontend.h"
+#include "frontend/list_geometry.h"
 #include "frontend/page_gadgets.h"
 #include "frontend/view_data.h"
 
 namespace {
-
-struct PagingButton {
-  int32_t index;
-  const char* text;
-  ULONG fromRight;  // x = winlarge - fromRight
-};
-
-constexpr PagingButton kPagingButtons[] = {
-    {5, "|<", 180}, {4, "<<", 150}, {3, " <", 120}, {2, " >", 90}, {1, ">>", 60}, {0, ">|", 30},
-};
 
 // A function's numeric sort key, with its list position, as the sort handles
 // it: the unsigned value of `key` orders like the signed field.
@@ -130,19 +122,18 @@ void UpdateListOrder() {
   ReverseLinksIfAsked();
 }
 
+static_assert(std::size(kHeaderBoxes) == kListColumns, "one header check box a column");
+
 void DoFuncsMenus() {
-  const UWORD W = static_cast<UWORD>(winlarge / 2 - 120);
-  const UWORD N = static_cast<UWORD>(winlarge / 12);
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < kListColumns; ++k) {
     const HeaderBox& box = kHeaderBoxes[k];
-    // Each box ends where its column ends: Offset at 120, the name at W + 120,
-    // and each number column N further.
-    const ULONG rightEdge = k == 0 ? 120u : W + 120u + static_cast<ULONG>(k - 1) * N;
+    const ListColumn column = ListColumnOf(k);
+    const ULONG rightEdge = static_cast<ULONG>(column.x) + column.width;
     SetButton2(box.index, static_cast<WORD>(rightEdge - 20), 0, 20, 20, box.text, P.sortKey == box.key);
   }
   const WORD y = static_cast<WORD>(winhigh - 20);
   for (const PagingButton& button : kPagingButtons) {
-    SetButton(button.index, static_cast<WORD>(winlarge - button.fromRight), y, 30, 20, button.text);
+    SetButton(button.id - 1, static_cast<WORD>(winlarge - button.fromRight), y, 30, 20, button.text);
   }
 }
 
@@ -151,27 +142,24 @@ void DoFuncsList() {
   gad = IGadTools->CreateContext(&glist);
   UpdateListOrder();
   DoFuncsMenus();
-  P.funcsPerPage = static_cast<int32_t>((winhigh - 62) / 20 + 1);
+  P.funcsPerPage = ListRowsPerPage();
 
-  const UWORD W = static_cast<UWORD>(winlarge / 2 - 120);
-  const UWORD N = static_cast<UWORD>(winlarge / 12);
   int32_t index = P.firstGadget;
   int32_t p = P.firstFunc;
-  for (ULONG y = 32; y < winhigh - 30; y += 20, ++p) {
+  for (ULONG y = kListTop; y < winhigh - 30; y += kListRowHeight, ++p) {
     if (p < 0 || p >= P.numFuncs) continue;
     FuncEntry& e = *P.funcs[p].sortLink;
     const WORD row = static_cast<WORD>(y);
-    for (int cell = 0; cell < 8; ++cell) button2funcnum[index + cell] = e.num;
-    SetButton(index++, 0, row, 120, 20, e.listLabel);
-    const char* name = ShownName(e);
-    if (p == nav.markedPos) {
-      // The row found is marked in its name cell.
-      std::snprintf(nav.markedLabel, sizeof nav.markedLabel, "> %s", name);
-      name = nav.markedLabel;
-    }
-    SetButton(index++, 120, row, static_cast<WORD>(W), 20, name);
-    for (int k = 0; k < 6; ++k) {
-      SetButton(index++, static_cast<WORD>(W + 120 + k * N), row, static_cast<WORD>(N), 20, e.colText[k]);
+    for (int cell = 0; cell < kListColumns; ++cell) button2funcnum[index + cell] = e.num;
+    for (int c = 0; c < kListColumns; ++c) {
+      const char* text = c == 0 ? e.listLabel : c == 1 ? ShownName(e) : e.colText[c - 2];
+      if (c == 1 && p == nav.markedPos) {
+        // The row found is marked in its name cell.
+        std::snprintf(nav.markedLabel, sizeof nav.markedLabel, "> %s", text);
+        text = nav.markedLabel;
+      }
+      const ListColumn column = ListColumnOf(c);
+      SetButton(index++, static_cast<WORD>(column.x), row, static_cast<WORD>(column.width), 20, text);
     }
   }
   AttachPage();

@@ -4,11 +4,46 @@
 
 #include <cstdint>
 
-// Numbers 1 to 6: the paging buttons, ">|" (1) to "|<" (6).
-constexpr int32_t kLastPageId = 1;     // ">|"
-constexpr int32_t kPageForwardId = 2;  // ">>"
-constexpr int32_t kPageBackId = 5;     // "<<"
-constexpr int32_t kFirstPageId = 6;    // "|<"
+// What a paging button does to a view's scroll index.
+enum class PageStep { ToFirst, PageBack, RowBack, RowForward, PageForward, ToLast };
+
+// A paging button: its number, its text, its place at x = winlarge - fromRight on
+// the bottom line, and its step.
+struct PagingButton {
+  int32_t id;
+  const char* text;
+  uint32_t fromRight;
+  PageStep step;
+};
+
+// Numbers 1 to 6: the paging buttons, ">|" (1) to "|<" (6), in the order they
+// are made.
+inline constexpr PagingButton kPagingButtons[] = {
+    {6, "|<", 180, PageStep::ToFirst},    {5, "<<", 150, PageStep::PageBack},
+    {4, " <", 120, PageStep::RowBack},    {3, " >", 90, PageStep::RowForward},
+    {2, ">>", 60, PageStep::PageForward}, {1, ">|", 30, PageStep::ToLast},
+};
+
+// The paging button of number `gadgetId`, or null when it is none.
+constexpr const PagingButton* PagingButtonOf(int32_t gadgetId) {
+  for (const PagingButton& button : kPagingButtons) {
+    if (button.id == gadgetId) return &button;
+  }
+  return nullptr;
+}
+
+// The number of the paging button with `step`.
+constexpr int32_t PagingButtonId(PageStep step) {
+  for (const PagingButton& button : kPagingButtons) {
+    if (button.step == step) return button.id;
+  }
+  return 0;
+}
+
+constexpr int32_t kLastPageId = PagingButtonId(PageStep::ToLast);
+constexpr int32_t kPageForwardId = PagingButtonId(PageStep::PageForward);
+constexpr int32_t kPageBackId = PagingButtonId(PageStep::PageBack);
+constexpr int32_t kFirstPageId = PagingButtonId(PageStep::ToFirst);
 // Numbers 7 to 14: the header check boxes, "StackR" (7) to "Offset" (14).
 constexpr int32_t kFirstHeaderBoxId = 7;
 constexpr int32_t kLastHeaderBoxId = 14;
@@ -39,4 +74,12 @@ constexpr char SortKeyOfBox(int32_t gadgetId) {
     if (box.index + 1 == gadgetId) return box.key;
   }
   return 'O';
+}
+
+// The number of the header check box with sort key `key`.
+constexpr int32_t HeaderBoxId(char key) {
+  for (const HeaderBox& box : kHeaderBoxes) {
+    if (box.key == key) return box.index + 1;
+  }
+  return 0;
 }
