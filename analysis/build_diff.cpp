@@ -297,15 +297,7 @@ bool WriteDiffJson(FILE* out, const BuildDiff& diff, const DiffFacts& facts) {
   JsonOutput json(out);
   JsonWriter& w = json.writer;
   w.StartObject();
-  json.Key("schema_version");
-  w.Int(kJsonSchemaVersion);
-  json.Key("tool");
-  w.StartObject();
-  json.Key("name");
-  w.String("tamberlisk-report");
-  json.Key("version");
-  json.Text(facts.toolVersion);
-  w.EndObject();
+  WriteJsonVersion(json, "tamberlisk-report", facts.toolVersion);
   if (facts.before != nullptr && facts.after != nullptr) {
     json.Key("old");
     WriteJsonInput(json, *facts.before);

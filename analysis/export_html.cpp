@@ -65,14 +65,7 @@ bool WriteHtmlReport(FILE* out, const char* listing, const CallChains& chains, c
 
   json.Key("stats");
   w.StartObject();
-  json.Key("functions");
-  w.Int(P.numFuncs);
-  json.Key("average_size");
-  w.Int(P.avgSize);
-  json.Key("max_size");
-  w.Int(P.maxSize);
-  json.Key("min_size");
-  w.Int(P.minSize);
+  WriteJsonSizeStats(json);
   w.EndObject();
 
   json.Key("functions");

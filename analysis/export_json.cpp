@@ -157,15 +157,7 @@ bool WriteDocument(FILE* out, const JsonFacts& facts, const CallChains& chains, 
   JsonOutput json(out);
   JsonWriter& w = json.writer;
   w.StartObject();
-  json.Key("schema_version");
-  w.Int(kJsonSchemaVersion);
-  json.Key("tool");
-  w.StartObject();
-  json.Key("name");
-  json.Text(facts.toolName);
-  json.Key("version");
-  json.Text(facts.toolVersion);
-  w.EndObject();
+  WriteJsonVersion(json, facts.toolName, facts.toolVersion);
   json.Key("input");
   WriteJsonInput(json, *facts.input);
   json.Key("listing");
@@ -223,14 +215,7 @@ bool WriteDocument(FILE* out, const JsonFacts& facts, const CallChains& chains, 
   const uint64_t maxChain = functions > 0 ? *std::max_element(chains.chainStack.begin(), chains.chainStack.end()) : 0;
   json.Key("stats");
   w.StartObject();
-  json.Key("functions");
-  w.Int(P.numFuncs);
-  json.Key("average_size");
-  w.Int(P.avgSize);
-  json.Key("max_size");
-  w.Int(P.maxSize);
-  json.Key("min_size");
-  w.Int(P.minSize);
+  WriteJsonSizeStats(json);
   json.Key("max_stack");
   w.Uint(maxStack);
   json.Key("max_chain_stack");
@@ -241,6 +226,31 @@ bool WriteDocument(FILE* out, const JsonFacts& facts, const CallChains& chains, 
 }
 
 }  // namespace
+
+void WriteJsonVersion(JsonOutput& json, const char* toolName, const char* toolVersion) {
+  JsonWriter& w = json.writer;
+  json.Key("schema_version");
+  w.Int(kJsonSchemaVersion);
+  json.Key("tool");
+  w.StartObject();
+  json.Key("name");
+  json.Text(toolName);
+  json.Key("version");
+  json.Text(toolVersion);
+  w.EndObject();
+}
+
+void WriteJsonSizeStats(JsonOutput& json) {
+  JsonWriter& w = json.writer;
+  json.Key("functions");
+  w.Int(P.numFuncs);
+  json.Key("average_size");
+  w.Int(P.avgSize);
+  json.Key("max_size");
+  w.Int(P.maxSize);
+  json.Key("min_size");
+  w.Int(P.minSize);
+}
 
 void WriteJsonInput(JsonOutput& json, const InputFacts& input) {
   JsonWriter& w = json.writer;

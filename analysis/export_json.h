@@ -53,7 +53,13 @@ bool WriteJsonReport(FILE* out, const JsonFacts& facts, const CallChains& chains
 bool WriteJsonReportComputingChains(FILE* out, const JsonFacts& facts, const ReadingFacts& lineFacts,
                                     CallChains& chains);
 
-// The input record {path, absolute_path, kind, ...} as above, written by `json`'s
-// writer (the diff's documents use it too).
+// Pieces of the documents that the diff and the report page write too, each by
+// `json`'s writer:
+// - the keys schema_version and tool {name, version} of an open object;
+// - the keys functions, average_size, max_size and min_size of an open object,
+//   from P's statistics;
+// - the input record {path, absolute_path, kind, ...} as above.
 struct JsonOutput;
+void WriteJsonVersion(JsonOutput& json, const char* toolName, const char* toolVersion);
+void WriteJsonSizeStats(JsonOutput& json);
 void WriteJsonInput(JsonOutput& json, const InputFacts& input);
