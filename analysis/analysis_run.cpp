@@ -12,11 +12,9 @@
 #include "analysis/input_file.h"
 #include "analysis/readers.h"
 #include "analysis/report.h"
+#include "analysis/symbol_names.h"
 #include "analysis/work_pool.h"
 #include "platform/volume.h"
-
-int32_t (*beforeReport)() = nullptr;
-void (*listingRead)() = nullptr;
 
 namespace {
 
@@ -52,10 +50,10 @@ bool ReadWhole(const FileStamp& before, FILE* file) {
 
 int32_t SameName(const char* a, const char* b) { return std::strcmp(a, b) == 0 ? 1 : 0; }
 
-int32_t ReadASM(const char* path) { return ReadASMWith(path, ReadFuncsObjdump); }
+int32_t ReadASM(const char* path) { return AnalyseListing(path, AnalysisSteps{}).read; }
 
-int32_t ReadASMWith(const char* path, ListingReader reader) {
-  std::printf("<Tamberlisk: %s >\n", path);
+AnalysisResult AnalyseListing(const char* path, const AnalysisSteps& steps) {
+  std::fprintf(steps.console, "<Tamberlisk: %s >\n", path);
   std::string hostPath;
   platform::VolumeError error;
   FILE* file = nullptr;
@@ -63,15 +61,11 @@ int32_t ReadASMWith(const char* path, ListingReader reader) {
   // would hang the run or give a second pass of nothing.
   const InputOpen opened =
       platform::ResolveVolumePath(path, hostPath, error) ? OpenRegularFile(hostPath.c_str(), file) : InputOpen::Missing;
-  if (opened == InputOpen::NotRegular) {
-    PrintFailureLine("Not a regular file !!");
-    return 0;
-  }
   if (opened != InputOpen::Opened) {
-    PrintFailureLine("Cant open file !!");
-    return 0;
+    PrintFailureLineOn(steps.console, opened == InputOpen::NotRegular ? "Not a regular file !!" : "Cant open file !!");
+    return AnalysisResult{};
   }
-  int32_t result = ReadFuncsWith(file, reader);
+  AnalysisResult result = AnalyseFile(file, steps);
   std::fclose(file);
   return result;
 }
@@ -79,28 +73,43 @@ int32_t ReadASMWith(const char* path, ListingReader reader) {
 int32_t ReadFuncs(FILE* file) { return ReadFuncsWith(file, ReadFuncsObjdump); }
 
 int32_t ReadFuncsWith(FILE* file, ListingReader reader) {
-  std::printf("ANALYZING ASSEMBLY CODE, PLEASE WAIT ...\n");
+  AnalysisSteps steps;
+  steps.reader = reader;
+  return AnalyseFile(file, steps).read;
+}
+
+AnalysisResult AnalyseFile(FILE* file, const AnalysisSteps& steps) {
+  AnalysisResult result;
+  if (steps.collectFacts) StartLineFacts();
+  if (steps.keepLongNames) StartLongNames();
+  std::fprintf(steps.console, "ANALYZING ASSEMBLY CODE, PLEASE WAIT ...\n");
   const FileStamp before = StampOf(file);
   ClearCallAddresses();  // a reader that keeps none leaves none of an earlier reading
-  int32_t read = reader(file);
-  std::printf("ANALYZING CODE STRUCTURE, PLEASE WAIT ...\n");
+  int32_t read = steps.reader(file, steps.console);
+  std::fprintf(steps.console, "ANALYZING CODE STRUCTURE, PLEASE WAIT ...\n");
   if (read != 0 && !ReadWhole(before, file)) {
-    PrintFailureLine("Listing changed while it was read !!");
+    PrintFailureLineOn(steps.console, "Listing changed while it was read !!");
     read = 0;
   }
-  if (listingRead != nullptr) listingRead();
+  if (steps.listingRead != nullptr) steps.listingRead();
   if (read == 0) {
+    if (steps.collectFacts) TakeLineFacts(0);  // ends the collection the reading left open
     ClearCallAddresses();
     FreeFuncs();
-    return 0;
+    return result;
   }
   ComputeSizes();
   const bool resolved = ResolveCalls(AnalysisThreads());
   ClearCallAddresses();
   if (!resolved) {
+    if (steps.collectFacts) TakeLineFacts(0);
     FreeFuncs();
-    return 0;
+    return result;
   }
-  if (beforeReport == nullptr || beforeReport() != 0) PrintReport();
-  return 1;
+  if (steps.collectFacts) result.facts = TakeLineFacts(P.numFuncs);
+  if (steps.computeChains) result.chains = ComputeCallChains(result.facts);
+  if (steps.chainInStackR) SetStackRToChains(result.chains);
+  if (steps.printReport) PrintReport(steps.console);
+  result.read = 1;
+  return result;
 }

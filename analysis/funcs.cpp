@@ -59,8 +59,8 @@ int32_t SetListingCounts(int64_t functionLines, int64_t symbolLines) {
   return 1;
 }
 
-int32_t AllocFuncs() {
-  std::printf("Found: %ld Functions, %ld Calls\n", static_cast<long>(P.numFuncs),
+int32_t AllocFuncs(FILE* console) {
+  std::fprintf(console, "Found: %ld Functions, %ld Calls\n", static_cast<long>(P.numFuncs),
               static_cast<long>(P.numCalls));
   size_t funcCount = static_cast<size_t>(P.numFuncs) + 1;
   // Each capacity is set as soon as its table exists, so FreeFuncs can release a
@@ -113,7 +113,7 @@ CallEntry* AddCall(const char* offsetText, const char* targetName, FuncEntry* ca
   return PutCall(P.numCalls++, offsetText, targetName, caller);
 }
 
-void EndFuncs(const char* offsetText) {
+void EndFuncs(const char* offsetText, FILE* console) {
   FuncEntry* end = &P.funcs[P.numFuncs];
   end->offset = static_cast<int32_t>(static_cast<uint32_t>(hex2dec(offsetText)) + 4u);
   // The end is the last line's address plus 4. A listing that ends in zero fill
@@ -128,7 +128,7 @@ void EndFuncs(const char* offsetText) {
   }
   CopyBounded(end->offsetText, offsetText);
   std::strcpy(end->name, "code end");
-  std::printf("Readed: %ld Functions, %ld Calls\n", static_cast<long>(P.numFuncs),
+  std::fprintf(console, "Readed: %ld Functions, %ld Calls\n", static_cast<long>(P.numFuncs),
               static_cast<long>(P.numCalls));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 struct FuncEntry {
   int32_t num;              // position in P.funcs, 0 for the first function
@@ -78,11 +79,11 @@ int32_t hex2dec(const char* text);
 // flushing standard output) and returns 0, and the reader allocates nothing.
 int32_t SetListingCounts(int64_t functionLines, int64_t symbolLines);
 
-// Prints the "Found:" line, allocates numFuncs + 1 function entries and numCalls
+// Prints the "Found:" line on `console`, allocates numFuncs + 1 function entries and numCalls
 // call entries, resets both counts to 0. Returns 1, or 0 when an allocation failed:
 // a line on standard error then names the table and its size, and whatever was
 // obtained stays in P.
-int32_t AllocFuncs();
+int32_t AllocFuncs(FILE* console = stdout);
 
 // Appends the next function / call entry; capacities are not checked: a reader adds
 // exactly what its first pass counted.
@@ -94,8 +95,9 @@ CallEntry* AddCall(const char* offsetText, const char* targetName, FuncEntry* ca
 FuncEntry* PutFunc(int32_t index, const char* offsetText, const char* name);
 CallEntry* PutCall(int32_t index, const char* offsetText, const char* targetName, FuncEntry* caller);
 
-// Turns the slot after the last function into the end marker and prints "Readed:".
-void EndFuncs(const char* offsetText);
+// Turns the slot after the last function into the end marker and prints "Readed:"
+// on `console`.
+void EndFuncs(const char* offsetText, FILE* console = stdout);
 
 // Releases both tables where they exist and clears the references and capacities,
 // so a second call finds nothing left to release.

@@ -100,7 +100,7 @@ int32_t GetStack68k(const char* text) {
   return GetStackThrough(text, std::strlen(text), "(A5)");
 }
 
-int32_t ReadFuncsAdis(FILE* file) {
+int32_t ReadFuncsAdis(FILE* file, FILE* console) {
   listingShape = ListingShape{};
   ListingText text;
   if (!text.Load(file, 1)) {
@@ -129,7 +129,7 @@ int32_t ReadFuncsAdis(FILE* file) {
     }
   }
   if (SetListingCounts(functions, calls) == 0) return 0;
-  if (AllocFuncs() == 0) return 0;
+  if (AllocFuncs(console) == 0) return 0;
   if (!StartCallAddresses(static_cast<size_t>(calls))) return 0;
 
   Tokens68k t;
@@ -167,6 +167,6 @@ int32_t ReadFuncsAdis(FILE* file) {
     NoteLineFacts68k(current, line, callIndex, address);
   }
 
-  EndFuncs(offsetText);
+  EndFuncs(offsetText, console);
   return 1;
 }

@@ -334,7 +334,7 @@ int32_t GetStackPPC(const char* text) {
   return GetStackThrough(text, std::strlen(text), "(r1)");
 }
 
-int32_t ReadFuncsObjdump(FILE* file) {
+int32_t ReadFuncsObjdump(FILE* file, FILE* console) {
   listingShape = ListingShape{};
   const int threads = AnalysisThreads();
   ListingText text;
@@ -364,7 +364,7 @@ int32_t ReadFuncsObjdump(FILE* file) {
     fills[r].endCall = calls;
   }
   if (SetListingCounts(functions, calls) == 0) return 0;
-  if (AllocFuncs() == 0) return 0;
+  if (AllocFuncs(console) == 0) return 0;
   if (!StartCallAddresses(static_cast<size_t>(calls))) return 0;
 
   RunSlices(ranges, threads, [&](size_t r) { FillRange(text, cuts[r], cuts[r + 1], r == 0, fills[r]); });
@@ -395,6 +395,6 @@ int32_t ReadFuncsObjdump(FILE* file) {
   }
   P.numFuncs = static_cast<int32_t>(functions);
   P.numCalls = static_cast<int32_t>(calls);
-  EndFuncs(offset);
+  EndFuncs(offset, console);
   return 1;
 }

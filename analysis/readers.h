@@ -40,7 +40,8 @@ int32_t ContainChar(const char* text, char ch);
 // --- PowerPC listings as GNU objdump -d prints them -------------------------------
 
 // Reads a PowerPC objdump listing into P's tables.
-int32_t ReadFuncsObjdump(FILE* file);
+// "Found:" and "Readed:" go to `console`.
+int32_t ReadFuncsObjdump(FILE* file, FILE* console = stdout);
 
 // TEST-ONLY. 1 when the line's second token begins with '<' (a function line such as
 // "00100200 <main>:"), else 0. objdump's own header line "PATH:     file format
@@ -62,7 +63,7 @@ int32_t GetStackPPC(const char* text);
 // line end counted) are examined; both passes cut the operand token at its first
 // comma, so they judge every line alike. The offset text is empty until a line
 // with a '$' has been examined.
-int32_t ReadFuncsAdis(FILE* file);
+int32_t ReadFuncsAdis(FILE* file, FILE* console = stdout);
 
 // 1 when the line's first character is '_', else 0.
 int32_t IsFunc68k(const char* line);

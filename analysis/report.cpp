@@ -168,11 +168,11 @@ class TextBlocks {
   std::vector<TextBlock> blocks_;
 };
 
-// Formats lines 0 to count - 1 with format(cursor, i) and writes them to standard
-// output in order: each round formats one block per slice at once, then writes the
+// Formats lines 0 to count - 1 with format(cursor, i) and writes them to console
+// in order: each round formats one block per slice at once, then writes the
 // round's blocks. Without memory for the blocks, line by line from the stack.
 template <class Format>
-void WriteLines(int32_t count, int threads, TextBlocks& blocks, Format format) {
+void WriteLines(FILE* console, int32_t count, int threads, TextBlocks& blocks, Format format) {
   const size_t lines = static_cast<size_t>(count);
   const size_t slices = WorkSlices(lines, kParallelFromLines, threads, 2);
   size_t perBlock = (lines + slices - 1) / slices;
@@ -185,7 +185,7 @@ void WriteLines(int32_t count, int threads, TextBlocks& blocks, Format format) {
     for (int32_t i = 0; i < count; ++i) {
       TextCursor out(line);
       format(out, i);
-      std::fwrite(line, 1, static_cast<size_t>(out.at() - line), stdout);
+      std::fwrite(line, 1, static_cast<size_t>(out.at() - line), console);
     }
     return;
   }
@@ -198,21 +198,21 @@ void WriteLines(int32_t count, int threads, TextBlocks& blocks, Format format) {
       for (size_t i = from; i < to; ++i) format(out, static_cast<int32_t>(i));
       blocks[k].used = static_cast<size_t>(out.at() - blocks[k].text);
     });
-    for (size_t k = 0; k < inRound; ++k) std::fwrite(blocks[k].text, 1, blocks[k].used, stdout);
+    for (size_t k = 0; k < inRound; ++k) std::fwrite(blocks[k].text, 1, blocks[k].used, console);
   }
 }
 
 }  // namespace
 
-void PrintReport() {
+void PrintReport(FILE* console) {
   const int threads = AnalysisThreads();
   TextBlocks blocks;
-  std::fputs("\n<==========CALLS & BRANCHS============>\n", stdout);
-  WriteLines(P.numCalls, threads, blocks, FormatCall);
-  std::fputs("\n<==========FUNCS============>\n", stdout);
-  WriteLines(P.numFuncs, threads, blocks, FormatFunction);
+  std::fputs("\n<==========CALLS & BRANCHS============>\n", console);
+  WriteLines(console, P.numCalls, threads, blocks, FormatCall);
+  std::fputs("\n<==========FUNCS============>\n", console);
+  WriteLines(console, P.numFuncs, threads, blocks, FormatFunction);
 
-  std::fputs("\n<==========STATS============>\n", stdout);
+  std::fputs("\n<==========STATS============>\n", console);
   const struct {
     const char* text;
     int32_t value;
@@ -220,8 +220,8 @@ void PrintReport() {
       {"<Functions:    ", P.numFuncs}, {"<Average size: ", P.avgSize}, {"<Max     size: ", P.maxSize},
       {"<Min     size: ", P.minSize},  {"<Max    stack: ", P.maxStack}, {"<Max   stackr: ", P.maxStackR},
   };
-  for (const auto& s : stats) std::printf("%s%ld >\n", s.text, static_cast<long>(s.value));
-  std::fflush(stdout);
+  for (const auto& s : stats) std::fprintf(console, "%s%ld >\n", s.text, static_cast<long>(s.value));
+  std::fflush(console);
 }
 
 void ResizeName(char* text, int32_t n) {

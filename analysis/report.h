@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
-// Prints the calls, functions and statistics sections of the report to standard
-// output, and writes every function's listLabel ("[num] offsetText", cut to 19
+// Prints the calls, functions and statistics sections of the report to `console`, and writes every function's listLabel ("[num] offsetText", cut to 19
 // characters) and colText (size, callCount, calledCount, branchCount, stack, stackR).
 // Expects P's tables as ReadFuncs leaves them.
-void PrintReport();
+void PrintReport(FILE* console = stdout);
 
 // Pads text with blanks to n characters, or cuts it to n characters; the buffer
 // must hold at least n + 1 bytes. A negative n leaves the text unchanged.

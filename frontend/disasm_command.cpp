@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_run.h"
 #include "analysis/failure_line.h"
 #include "analysis/funcs.h"
 #include "analysis/input_file.h"
@@ -137,16 +136,16 @@ namespace {
 
 // Takes the listing's lock, saying so when another run has it; 0 after a line
 // saying why when it cannot be taken.
-int32_t LockListing() {
+int32_t LockListing(FILE* console) {
   std::string error;
   platform::LockOutcome outcome = platform::TakeFileLock(kListingLockPath, false, listingLock, error);
   if (outcome == platform::LockOutcome::Busy) {
-    std::printf("Waiting for another run to finish with %s ...\n", kListingPath);
-    std::fflush(stdout);
+    std::fprintf(console, "Waiting for another run to finish with %s ...\n", kListingPath);
+    std::fflush(console);
     // Where the console goes elsewhere (to a file, or set aside beside a
     // script's output), the wait is told on standard error too, so that no run
     // waits without a word to the user.
-    if (!SameOutput(STDOUT_FILENO, STDERR_FILENO)) {
+    if (ConsoleDescriptor(console) < 0 || !SameOutput(ConsoleDescriptor(console), STDERR_FILENO)) {
       std::fprintf(stderr, "Waiting for another run to finish with %s ...\n", kListingPath);
     }
     // The program keeps its window shown and says so there too while it tries
@@ -159,26 +158,26 @@ int32_t LockListing() {
       outcome = platform::TakeFileLock(kListingLockPath, true, listingLock, error);
   }
   if (outcome == platform::LockOutcome::Taken) return 1;
-  PrintFailureLine("%s", error.c_str());
+  PrintFailureLineOn(console, "%s", error.c_str());
   return 0;
 }
 
 // The one line for a command that could not be run or whose output was lost.
-void PrintCommandError(const platform::CommandError& e) {
+void PrintCommandError(const platform::CommandError& e, FILE* console) {
   switch (e.failure) {
     case platform::CommandFailure::VolumeRefused:
-      PrintFailureLine("%s", e.message.c_str());
+      PrintFailureLineOn(console, "%s", e.message.c_str());
       break;
     case platform::CommandFailure::OutputNotWritten:
-      PrintFailureLine("Cant write %s (%s) !!", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
+      PrintFailureLineOn(console, "Cant write %s (%s) !!", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
       break;
     case platform::CommandFailure::OutputNotCreated:
-      PrintFailureLine("Cant create %s (%s) !!", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
+      PrintFailureLineOn(console, "Cant create %s (%s) !!", kListingPath, e.error == ENOSPC ? "disk full" : std::strerror(e.error));
       break;
     default:
-      std::fflush(stdout);
+      std::fflush(console);
       std::fprintf(stderr, "%s\n", e.message.c_str());
-      PrintFailureLine("Cant run objdump !!");
+      PrintFailureLineOn(console, "Cant run objdump !!");
       break;
   }
 }
@@ -207,43 +206,43 @@ void RegisterDisassembler() {
   (void)registered;
 }
 
-int32_t RunDisasm(const char* path) {
+int32_t RunDisasm(const char* path, FILE* console) {
   RegisterDisassembler();
   char command[kCommandSize];
   if (!BuildDisasmCommand(command, sizeof command, path)) {
-    PrintFailureLine("Path too long !!");
+    PrintFailureLineOn(console, "Path too long !!");
     return 0;
   }
   // Any other file is left to objdump, which says what it makes of it.
   const FileStart start = ReadFileStart(path);
   switch (start) {
     case FileStart::Elf:
-      PrintFailureLine("Not a PowerPC executable !!");
+      PrintFailureLineOn(console, "Not a PowerPC executable !!");
       return 0;
     case FileStart::Relocatable:
-      PrintFailureLine("Not an executable but a relocatable object: link it first !!");
+      PrintFailureLineOn(console, "Not an executable but a relocatable object: link it first !!");
       return 0;
     case FileStart::OtherType:
-      PrintFailureLine("Not an executable or a shared object !!");
+      PrintFailureLineOn(console, "Not an executable or a shared object !!");
       return 0;
     case FileStart::Archive:
-      PrintFailureLine("Not an executable but an ar archive of objects: link them first !!");
+      PrintFailureLineOn(console, "Not an executable but an ar archive of objects: link them first !!");
       return 0;
     default:
       break;
   }
-  if (!LockListing()) return 0;
+  if (!LockListing(console)) return 0;
   if (start == FileStart::PowerPcElf && !HasSymbolTable(path)) {
-    std::fflush(stdout);
+    std::fflush(console);
     std::fprintf(stderr,
                  "Warning: %s has no symbol table (stripped): objdump names the code after the exported symbols "
                  "only, so each of them takes the size, stack, calls and callers of the internal code up to the next\n",
                  path);
   }
-  if (debug) std::printf("SystemTags <%s>\n", command);
-  std::printf("DISASSEMBLING, PLEASE WAIT ...\n");
+  if (debug) std::fprintf(console, "SystemTags <%s>\n", command);
+  std::fprintf(console, "DISASSEMBLING, PLEASE WAIT ...\n");
   // objdump's own messages share the console with ours: keep the order.
-  std::fflush(stdout);
+  std::fflush(console);
   platform::CommandError error;
   const LONG status = IDOS->SystemTags(command,
                                        NP_Name, "Disassembling:",
@@ -252,24 +251,19 @@ int32_t RunDisasm(const char* path) {
                                        SYS_CommandError, &error,
                                        TAG_DONE);
   if (status == -1) {
-    PrintCommandError(error);
+    PrintCommandError(error, console);
   } else if (status != 0) {
-    PrintFailureLine("Cant disassemble, objdump failed !!");
+    PrintFailureLineOn(console, "Cant disassemble, objdump failed !!");
   }
   if (status != 0) {
     ReleaseListing();
     return 0;
   }
-  // The analysis gives the lock up as soon as it has read the listing, before
-  // the report: a report that waits for its reader (a pager) keeps no other run
-  // waiting.
-  listingRead = ReleaseListing;
   return 1;
 }
 
 void ReleaseListing() {
   platform::ReleaseFileLock(listingLock);
-  if (listingRead == ReleaseListing) listingRead = nullptr;
 }
 
 int32_t IsElfFile(const char* path) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // Where the listing goes; the analysis reads it back from there.
 constexpr char kListingPath[] = "RAM:dump.asm";
@@ -43,11 +44,13 @@ void RegisterDisassembler();
 // so; prints "DISASSEMBLING, PLEASE WAIT ...", runs the command line in a
 // process named "Disassembling:" and waits for it. Returns 1 when objdump ended
 // well and the listing was written whole: the lock is then held until
-// ReleaseListing, which the analysis calls (through listingRead) once it has
-// read the listing. Otherwise prints one line that says what failed (the RAM
+// ReleaseListing, which the caller has the analysis call (its steps'
+// listingRead) once it has read the listing, before the report: a report that
+// waits for its reader (a pager) keeps no other run waiting. Otherwise prints one line that says what failed (the RAM
 // directory refused, the listing not created or not written, objdump not run or
 // failed), holds no lock and returns 0.
-int32_t RunDisasm(const char* path);
+// The lines go to `console` (a failure line as PrintFailureLineOn tells it).
+int32_t RunDisasm(const char* path, FILE* console = stdout);
 
 // While another run holds the listing's lock, RunDisasm calls this (when set)
 // between its tries: it waits a while, about 100 ms, with the window kept shown

@@ -63,22 +63,14 @@ void RememberListingThenRelease() {
   ReleaseListing();
 }
 
-// The chain marks of the last --stackr analysis, by function number.
-std::vector<uint8_t> chainFlags;
-
-// The --stackr step before the report: the chain stack into stackR, as
-// ChainStackIntoStackR does, keeping each function's marks for the window.
-int32_t ChainStackKeepingMarks() {
-  const CallChains chains = ComputeCallChains(TakeLineFacts(P.numFuncs));
-  SetStackRToChains(chains);
-  chainFlags = chains.flags;
-  return 1;
-}
+// --stackr: the StackR figures (report, column, sort order) are the stack
+// through call chains.
+bool startChainStacks = false;
 
 // With --stackr the StackR figures carry their marks: '*' when the chain reaches
 // recursion (it has no real bound), else '+' when it reaches an indirect call or a
 // dynamic frame (a lower bound).
-void MarkChainStacks() {
+void MarkChainStacks(const std::vector<uint8_t>& chainFlags) {
   nav.chainMarks.assign(static_cast<std::size_t>(P.numFuncs), ' ');
   for (int32_t f = 0; f < P.numFuncs && static_cast<std::size_t>(f) < chainFlags.size(); ++f) {
     const uint8_t flags = chainFlags[f];
@@ -91,7 +83,6 @@ void MarkChainStacks() {
       text[length + 1] = '\0';
     }
   }
-  chainFlags.clear();
 }
 
 // The desktop's keys that add to the window's own, as raw keys only (their
@@ -217,14 +208,19 @@ int32_t AmigaGui() {
     return launch == DisasmOutcome::Cancelled ? 1 : 0;
   }
   ResetNav();
+  AnalysisSteps steps;
   // The whole names the tables cut, kept for the search and the info line.
-  StartLongNames();
+  steps.keepLongNames = true;
+  // --stackr: the frames the chains sum are gathered while the listing is read.
+  steps.collectFacts = startChainStacks;
+  steps.computeChains = startChainStacks;
+  steps.chainInStackR = startChainStacks;
   // The disassembly view reads this listing again, and only while it is
   // unchanged: its size and time are taken while the lock still keeps other runs
   // from it, right before the analysis gives the lock up.
-  if (listingRead == ReleaseListing) listingRead = RememberListingThenRelease;
-  const int32_t read = ReadListingShowingProgress();
-  if (listingRead == RememberListingThenRelease) listingRead = nullptr;
+  steps.listingRead = RememberListingThenRelease;
+  const AnalysisResult analysed = ReadListingShowingProgress(steps);
+  const int32_t read = analysed.read;
   nav.names = MakeSymbolNames();
   nav.executable = disassembledPath;
   if (!read) ForgetListing();
@@ -235,7 +231,7 @@ int32_t AmigaGui() {
     return 0;
   }
 
-  if (beforeReport == ChainStackKeepingMarks) MarkChainStacks();
+  if (startChainStacks) MarkChainStacks(analysed.chains.flags);
   SetInitialViewState();
   if (!PrepareViews()) {
     MyCloseWin();
@@ -260,17 +256,13 @@ int TamberliskMain(int argc, char** argv) {
     std::fputs(options.help ? kProgramUsage : kProgramVersion, stdout);
     return 0;
   }
-  // --stackr: the StackR figures (report, column, sort order) are the stack
-  // through call chains.
-  beforeReport = options.stackr ? ChainStackKeepingMarks : nullptr;
-  if (options.stackr) StartLineFacts();  // the frames the chains sum, gathered while the listing is read
+  startChainStacks = options.stackr;
   requesterInitialFile = options.file.empty() ? nullptr : options.file.c_str();
   startDemangled = options.demangle;
   const int32_t ok = AmigaGui();
   startDemangled = false;
   requesterInitialFile = nullptr;
-  beforeReport = nullptr;
-  TakeLineFacts(0);  // ends a collection that no reading took
+  startChainStacks = false;
   ReleaseTables();
   std::fflush(stdout);
   // Started without a terminal (from the desktop), the user would never see the

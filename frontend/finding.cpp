@@ -11,7 +11,6 @@
 #include <cstring>
 #include <numeric>
 
-#include "analysis/analysis_run.h"
 #include "frontend/frontend.h"
 #include "frontend/list_geometry.h"
 #include "frontend/names_match.h"
@@ -188,7 +187,7 @@ std::string InfoFigures(const FuncEntry& f) {
                 static_cast<long>(f.callCount), static_cast<long>(f.calledCount), static_cast<long>(f.branchCount),
                 static_cast<long>(f.stack));
   std::string figures = text;
-  if (beforeReport != nullptr) figures += std::string(", chain stack ") + StackRText(f.num);
+  if (!nav.chainMarks.empty()) figures += std::string(", chain stack ") + StackRText(f.num);
   return figures;
 }
 

@@ -77,17 +77,17 @@ bool ShowListingWait() {
   return platform::KeepWindowShown(100);
 }
 
-int32_t ReadListingShowingProgress() {
+AnalysisResult ReadListingShowingProgress(const AnalysisSteps& steps) {
   listingProgress.bytesTotal.store(0);
   listingProgress.bytesRead.store(0);
-  if (window == nullptr || !platform::KeepWindowShown(0)) return ReadASM(P.fileName);
+  if (window == nullptr || !platform::KeepWindowShown(0)) return AnalyseListing(P.fileName, steps);
   std::atomic<bool> done{false};
-  int32_t read = 0;
+  AnalysisResult read;
   std::exception_ptr failure;
   DrawLine(ReadingLine());
   std::thread worker([&] {
     try {
-      read = ReadASM(P.fileName);
+      read = AnalyseListing(P.fileName, steps);
     } catch (...) {
       failure = std::current_exception();
     }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/analysis_run.h"
+
 // The executable's name the lines give (its last path component).
 void SetProgressName(const char* path);
 
@@ -16,10 +18,11 @@ void SetProgressName(const char* path);
 void ShowDisassemblyProgress(uint64_t bytesWritten);
 bool ShowListingWait();
 
-// Runs ReadASM(P.fileName) on a thread of its own while this one keeps the
-// window shown with the reading's progress line; at once on this thread where
-// the window is not shown live. ReadASM's result; what it throws is thrown here.
-int32_t ReadListingShowingProgress();
+// Runs AnalyseListing(P.fileName, steps) on a thread of its own while this one
+// keeps the window shown with the reading's progress line; at once on this
+// thread where the window is not shown live. Its result; what it throws is
+// thrown here.
+AnalysisResult ReadListingShowingProgress(const AnalysisSteps& steps);
 
 // Clears the window of the progress line, when one was drawn, before the first
 // page.

@@ -80,21 +80,23 @@ struct StandardInput {
 
 // 0 for tables read from a listing of the expected kind; else 1, having said why
 // on standard error (the report has been printed as for any listing).
-int RefuseListing(const char* path, bool use68k) {
+int RefuseListing(const char* path, bool use68k, FILE* console) {
   const std::string why = ListingRefusal(path, use68k);
   if (why.empty()) return 0;
   // A console set aside comes to standard error whole when the run fails: the
   // line then follows it there, in order.
-  std::fflush(stdout);
-  std::fprintf(ConsoleSetAside() ? stdout : stderr, "tamberlisk-report: %s\n", why.c_str());
+  std::fflush(console);
+  std::fprintf(console == stdout ? stderr : console, "tamberlisk-report: %s\n", why.c_str());
   return 1;
 }
 
-// Analyses one listing or executable into P as the program does, the report
-// included unless beforeReport leaves it out, and notes what the input was.
+// Analyses one listing or executable into P as the program does, with `steps`
+// (the report included unless they leave it out), and notes what the input was.
 // Returns 0 when the tables are ready, 1 when the analysis or the disassembly
 // failed, 2 for a usage error.
-int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput, InputFacts& facts) {
+int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput, AnalysisSteps steps,
+                 AnalysisResult& result, InputFacts& facts) {
+  steps.reader = use68k ? ReadFuncsAdis : ReadFuncsObjdump;
   if (std::strcmp(listing, "-") == 0) {
     facts = ListingFacts("-", "");
     std::string error;
@@ -106,9 +108,9 @@ int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput,
     if (BeginsLikeElf(standardInput.file)) {
       return UsageError("standard input holds an executable: name its file instead of -");
     }
-    std::printf("<Tamberlisk: - >\n");
-    const int32_t ok = ReadFuncsWith(standardInput.file, use68k ? ReadFuncsAdis : ReadFuncsObjdump);
-    return ok == 1 ? RefuseListing("-", use68k) : 1;
+    std::fprintf(steps.console, "<Tamberlisk: - >\n");
+    result = AnalyseFile(standardInput.file, steps);
+    return result.read == 1 ? RefuseListing("-", use68k, steps.console) : 1;
   }
   std::string hostPath;
   platform::VolumeError error;
@@ -124,14 +126,17 @@ int AnalyseInput(const char* listing, bool use68k, StandardInput& standardInput,
     if (use68k && executable) return UsageError(std::string("--68k reads 68k listings, not executables: ") + listing);
     std::string why;
     facts = ExecutableFacts(listing, hostPath, why);
-    if (!RunDisasm(listing)) return 1;
+    if (!RunDisasm(listing, steps.console)) return 1;
     listing = kListingPath;
+    // The lock is given up as soon as the listing has been read.
+    steps.listingRead = ReleaseListing;
   }
-  const int32_t ok = ReadASMWith(listing, use68k ? ReadFuncsAdis : ReadFuncsObjdump);
+  result = AnalyseListing(listing, steps);
+  const int32_t ok = result.read;
   // The listing has been read: another run may make its own now.
   ReleaseListing();
   // objdump's own listing of an executable is never refused.
-  if (ok == 1 && !executable) return RefuseListing(listing, use68k);
+  if (ok == 1 && !executable) return RefuseListing(listing, use68k, steps.console);
   return ok == 1 ? 0 : 1;
 }
 
@@ -245,15 +250,16 @@ int RunReportCommand(int argc, char** argv) {
     }
   }
   StandardInput standardInput;
-  auto analyse = [&](const char* listing, InputFacts& facts) {
-    return AnalyseInput(listing, use68k, standardInput, facts);
+  auto analyse = [&](const char* listing, const AnalysisSteps& steps, AnalysisResult& result, InputFacts& facts) {
+    return AnalyseInput(listing, use68k, standardInput, steps, result, facts);
   };
   int status;
   if (outputs.Any()) {
     status = RunOutputs(outputs, listings, analyse);
   } else {
     InputFacts facts;
-    status = analyse(listings[0], facts);
+    AnalysisResult result;
+    status = analyse(listings[0], AnalysisSteps{}, result, facts);
   }
   std::fflush(stdout);
   FreeFuncs();

@@ -1,9 +1,6 @@
 // The report command's outputs beyond the console report, over the analysis run.
 #include "tools/report_outputs.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,117 +23,56 @@
 
 namespace {
 
-// What the step between the analysis and the report does in this run.
-struct CompletionPlan {
-  bool chainInStackR = false;  // the report's stackR figures become the chain stacks
-  bool printReport = true;     // false: an output of its own follows instead
-  bool chainsLater = false;    // the output computes the chains itself (JSON)
-  ReadingFacts facts;          // the line facts of the tables just analysed
-  CallChains chains;           // their chains
-};
-CompletionPlan plan;
-
-int32_t CompleteTables() {
-  plan.facts = TakeLineFacts(P.numFuncs);
-  if (plan.chainsLater) return 0;
-  plan.chains = ComputeCallChains(plan.facts);
-  if (plan.chainInStackR) SetStackRToChains(plan.chains);
-  return plan.printReport ? 1 : 0;
-}
-
-// Standard output sent to a memory file for a while, and brought back. It needs
-// no writable temporary directory.
-class ConsoleAside {
- public:
-  ConsoleAside() {
-    std::fflush(stdout);
-    const int fd = memfd_create("tamberlisk-console", MFD_CLOEXEC);
-    file_ = fd >= 0 ? fdopen(fd, "w+") : nullptr;
-    if (fd >= 0 && file_ == nullptr) close(fd);
-    saved_ = file_ != nullptr ? dup(STDOUT_FILENO) : -1;
-    if (saved_ >= 0 && dup2(fileno(file_), STDOUT_FILENO) >= 0) {
-      SetConsoleSetAside(true);  // a failure shows the console on standard error
-      return;
-    }
-    if (saved_ >= 0) close(saved_);
-    saved_ = -1;
-  }
-  ConsoleAside(const ConsoleAside&) = delete;
-  ConsoleAside& operator=(const ConsoleAside&) = delete;
-  ~ConsoleAside() {
-    Restore();
-    if (file_ != nullptr) std::fclose(file_);
-  }
-
-  bool Active() const { return saved_ >= 0; }
-
-  // Brings standard output back and copies what was set aside to standard error.
-  void ShowOnStandardError() {
-    Restore();
-    std::rewind(file_);
-    char block[4096];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file_)) > 0) std::fwrite(block, 1, n, stderr);
-  }
-
- private:
-  void Restore() {
-    if (saved_ < 0) return;
-    std::fflush(stdout);
-    SetConsoleSetAside(false);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-    saved_ = -1;
-  }
-
-  FILE* file_ = nullptr;
-  int saved_ = -1;
-};
-
-// Runs `analyse` with its console lines set aside: they are not wanted beside an
-// output of another form. When the analysis fails (or runs out of memory) they go
-// to standard error, so that no message is lost.
-int WithConsoleSetAside(const AnalyseInputFn& analyse, const char* listing, InputFacts& facts) {
-  ConsoleAside aside;
-  if (!aside.Active()) {
+// Runs `analyse` with its console lines set aside in memory: they are not
+// wanted beside an output of another form. When the analysis fails (or runs out
+// of memory) they go to standard error, so that no message is lost.
+int WithConsoleSetAside(const AnalyseInputFn& analyse, const char* listing, AnalysisSteps& steps,
+                        AnalysisResult& result, InputFacts& facts) {
+  char* kept = nullptr;
+  size_t keptSize = 0;
+  FILE* console = open_memstream(&kept, &keptSize);
+  if (console == nullptr) {
     std::fprintf(stderr, "tamberlisk-report: cannot set the console output aside: %s\n", std::strerror(errno));
     return 1;
   }
+  steps.console = console;
+  auto show = [&] {
+    std::fflush(console);
+    std::fflush(stdout);
+    std::fwrite(kept, 1, keptSize, stderr);
+  };
   int status;
   try {
-    status = analyse(listing, facts);
+    status = analyse(listing, steps, result, facts);
   } catch (...) {
-    aside.ShowOnStandardError();
+    show();
+    std::fclose(console);
+    std::free(kept);
     throw;
   }
-  if (status != 0) aside.ShowOnStandardError();
+  if (status != 0) show();
+  std::fclose(console);
+  std::free(kept);
   return status;
 }
 
-// One analysis into P, with the chains computed before the report, and the names
-// of its functions (whole, with aliases and demangled names as asked) unless it
-// is the console report. Returns the analysis's status (0 when the tables are
-// ready).
+// One analysis into P, with the chains computed before the report unless the
+// output computes them itself, and the names of its functions (whole, with
+// aliases and demangled names as asked) unless it is the console report. Returns
+// the analysis's status (0 when the tables are ready).
 struct Analysed {
   InputFacts input;
+  AnalysisResult found;
   SymbolNames names;
 };
 
-int Analyse(const char* listing, const AnalyseInputFn& analyse, const OutputOptions& options, bool wantFacts,
-            bool report, bool chainInStackR, bool chainsLater, Analysed& result) {
+int Analyse(const char* listing, const AnalyseInputFn& analyse, const OutputOptions& options, AnalysisSteps steps,
+            Analysed& result) {
   FreeFuncs();
   P = FuncsState{};
-  plan.chainInStackR = chainInStackR;
-  plan.printReport = report;
-  plan.chainsLater = chainsLater;
-  plan.facts = ReadingFacts{};
-  plan.chains = CallChains{};
-  if (wantFacts) StartLineFacts();
-  if (!report) StartLongNames();
-  beforeReport = CompleteTables;
-  const int status = report ? analyse(listing, result.input) : WithConsoleSetAside(analyse, listing, result.input);
-  beforeReport = nullptr;
-  TakeLineFacts(0);  // ends a collection that a failed reading left open
+  steps.keepLongNames = !steps.printReport;
+  const int status = steps.printReport ? analyse(listing, steps, result.found, result.input)
+                                       : WithConsoleSetAside(analyse, listing, steps, result.found, result.input);
   result.names = MakeSymbolNames();
   if (status != 0) return status;
   if (result.input.executable) {
@@ -147,6 +83,17 @@ int Analyse(const char* listing, const AnalyseInputFn& analyse, const OutputOpti
   }
   if (options.demangle) AddDemangledNames(result.names);
   return 0;
+}
+
+// The steps of an output's analysis: the line facts gathered and, unless the
+// output computes them itself, the chains.
+AnalysisSteps OutputSteps(bool collectFacts, bool printReport, bool chainInStackR, bool chainsLater) {
+  AnalysisSteps steps;
+  steps.collectFacts = collectFacts;
+  steps.computeChains = !chainsLater;
+  steps.chainInStackR = chainInStackR && !chainsLater;
+  steps.printReport = printReport;
+  return steps;
 }
 
 // A decimal number without sign, no larger than uint64_t holds.
@@ -305,10 +252,13 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
   if (options.diff) {
     // The chains of both builds sum their frames, which the line facts give.
     Analysed before, after;
-    if (const int status = Analyse(listings[0], analyse, options, true, false, false, false, before)) return status;
-    const std::vector<FunctionFigures> old = TakeFunctionFigures(plan.chains, before.names, plan.facts.selfCalls);
-    if (const int status = Analyse(listings[1], analyse, options, true, false, false, false, after)) return status;
-    const std::vector<FunctionFigures> now = TakeFunctionFigures(plan.chains, after.names, plan.facts.selfCalls);
+    const AnalysisSteps steps = OutputSteps(true, false, false, false);
+    if (const int status = Analyse(listings[0], analyse, options, steps, before)) return status;
+    const std::vector<FunctionFigures> old =
+        TakeFunctionFigures(before.found.chains, before.names, before.found.facts.selfCalls);
+    if (const int status = Analyse(listings[1], analyse, options, steps, after)) return status;
+    const std::vector<FunctionFigures> now =
+        TakeFunctionFigures(after.found.chains, after.names, after.found.facts.selfCalls);
     const DiffOptions diffOptions{options.sort, options.limitStackIncrease, options.maxStackIncrease,
                                   options.limitChainIncrease, options.maxChainIncrease};
     const BuildDiff diff = DiffBuilds(old, now, diffOptions);
@@ -331,8 +281,9 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
     std::fflush(stdout);
     // The limits apply to NEW, whose tables and chains are the last analysed.
     if (limits.checkStack || limits.checkChain) {
-      const std::vector<LimitViolation> violations = FindViolations(plan.chains, limits);
-      WriteViolations(stderr, plan.chains, NumberCycles(plan.chains), &after.names, limits, violations);
+      const CallChains& chains = after.found.chains;
+      const std::vector<LimitViolation> violations = FindViolations(chains, limits);
+      WriteViolations(stderr, chains, NumberCycles(chains), &after.names, limits, violations);
       exceeded = !violations.empty();
     }
     exceeded |= WriteIncreaseViolations(stderr, diff, diffOptions, options.limitFormat, options.maxViolations);
@@ -341,9 +292,11 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
     const bool json = options.format == OutputFormat::Json;
     Analysed analysed;
     if (const int status =
-            Analyse(listings[0], analyse, options, wantFacts, report, options.stackr, json, analysed)) {
+            Analyse(listings[0], analyse, options, OutputSteps(wantFacts, report, options.stackr, json), analysed)) {
       return status;
     }
+    ReadingFacts& readingFacts = analysed.found.facts;
+    CallChains& chains = analysed.found.chains;
     switch (options.format) {
       case OutputFormat::Report:
         written = std::fflush(stdout) == 0 && !std::ferror(stdout);
@@ -355,41 +308,41 @@ int RunOutputs(const OutputOptions& options, const std::vector<const char*>& lis
         facts.toolVersion = TAMBERLISK_VERSION;
         facts.input = &analysed.input;
         facts.names = &analysed.names;
-        facts.selfCalls = &plan.facts.selfCalls;
+        facts.selfCalls = &readingFacts.selfCalls;
         std::vector<LimitViolation> violations;
         if (limits.checkStack || limits.checkChain) {
-          plan.chains = ComputeCallChains(plan.facts);
-          violations = FindViolations(plan.chains, limits);
+          chains = ComputeCallChains(readingFacts);
+          violations = FindViolations(chains, limits);
           facts.violations = &violations;
-          written = WriteJsonReport(stdout, facts, plan.chains);
+          written = WriteJsonReport(stdout, facts, chains);
         } else {
-          written = WriteJsonReportComputingChains(stdout, facts, plan.facts, plan.chains);
+          written = WriteJsonReportComputingChains(stdout, facts, readingFacts, chains);
         }
         break;
       }
       case OutputFormat::Csv:
-        written = WriteCsvFunctions(stdout, plan.chains, &analysed.names);
+        written = WriteCsvFunctions(stdout, chains, &analysed.names);
         break;
       case OutputFormat::Html:
-        written = WriteHtmlReport(stdout, listings[0], plan.chains, &analysed.names, &analysed.input);
+        written = WriteHtmlReport(stdout, listings[0], chains, &analysed.names, &analysed.input);
         break;
       case OutputFormat::Dot: {
         DotFacts facts;
         facts.names = &analysed.names;
-        facts.selfCalls = &plan.facts.selfCalls;
+        facts.selfCalls = &readingFacts.selfCalls;
         for (const char* root : options.roots) {
           if (!LookUp(analysed.names, root, listings[0], facts.roots)) return 2;
         }
-        written = WriteDotGraph(stdout, plan.chains,
-                                FunctionsWithin(plan.chains.edges, facts.roots, options.depth, options.callers), facts);
+        written = WriteDotGraph(stdout, chains,
+                                FunctionsWithin(chains.edges, facts.roots, options.depth, options.callers), facts);
         break;
       }
     }
     if (!written) return 1;
     if (limits.checkStack || limits.checkChain) {
       std::fflush(stdout);
-      const std::vector<LimitViolation> violations = FindViolations(plan.chains, limits);
-      WriteViolations(stderr, plan.chains, NumberCycles(plan.chains), report ? nullptr : &analysed.names, limits,
+      const std::vector<LimitViolation> violations = FindViolations(chains, limits);
+      WriteViolations(stderr, chains, NumberCycles(chains), report ? nullptr : &analysed.names, limits,
                       violations);
       exceeded = !violations.empty();
     }

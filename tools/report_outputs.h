@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_run.h"
 #include "analysis/build_diff.h"
 #include "analysis/input_facts.h"
 #include "analysis/stack_limits.h"
@@ -48,9 +49,11 @@ int TakeOutputOption(int argc, char** argv, int& i, OutputOptions& options, std:
 // The usage error of a combination of options, or the empty text.
 std::string CheckOutputOptions(const OutputOptions& options);
 
-// Analyses one listing or executable into P and tells what the input was; gives
-// 0, or the command's status when it failed (1, or 2 for a usage error).
-using AnalyseInputFn = std::function<int(const char* listing, InputFacts& facts)>;
+// Analyses one listing or executable into P with the steps given, its lines on
+// steps.console, and tells what it found and what the input was; gives 0, or the
+// command's status when it failed (1, or 2 for a usage error).
+using AnalyseInputFn =
+    std::function<int(const char* listing, const AnalysisSteps& steps, AnalysisResult& result, InputFacts& facts)>;
 
 // Runs the command for the options given (Any() holds) on one listing, or on
 // OLD and NEW for --diff, and gives its exit status: 0, 1 when an analysis or

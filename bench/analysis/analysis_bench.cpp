@@ -92,7 +92,7 @@ void TimeOnListing(benchmark::State& state, int32_t (*run)(FILE*)) {
   SetCounters(state, listing);
 }
 
-void BM_ObjdumpReader(benchmark::State& state) { TimeOnListing(state, ReadFuncsObjdump); }
+void BM_ObjdumpReader(benchmark::State& state) { TimeOnListing(state, [](FILE* file) { return ReadFuncsObjdump(file); }); }
 
 void BM_AnalysisRun(benchmark::State& state) { TimeOnListing(state, ReadFuncs); }
 

@@ -23,7 +23,7 @@ void ResetAnalysis() {
   P = FuncsState{};
 }
 
-int32_t AnalyseText(const std::string& text, int32_t (*reader)(FILE*), std::string* output) {
+int32_t AnalyseText(const std::string& text, ListingReader reader, std::string* output) {
   ResetAnalysis();
   FILE* file = OpenText(text);
   int32_t result = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "analysis/analysis_run.h"
 #include "tests/support/capture_stdout.h"
 
 // An open temporary file holding text (NUL bytes included), positioned at its start.
@@ -17,7 +18,7 @@ void ResetAnalysis();
 
 // Resets, then runs ReadFuncsWith `reader` on text; `output` receives the console
 // text. Returns ReadFuncs' result. The tables stay in P for inspection.
-int32_t AnalyseText(const std::string& text, int32_t (*reader)(FILE*), std::string* output = nullptr);
+int32_t AnalyseText(const std::string& text, ListingReader reader, std::string* output = nullptr);
 
 // For its lifetime, the analysis runs on `threads` threads (TAMBERLISK_THREADS) and
 // cuts listings into ranges of `rangeBytes` bytes (0: its own rule); the previous

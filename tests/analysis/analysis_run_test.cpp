@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/analysis_run.h"
+#include "analysis/call_graph.h"
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
 #include "platform/volume.h"
@@ -176,6 +177,73 @@ TEST(AnalysisRun, ReadFuncsWithReadsWithTheGivenReader) {
   EXPECT_NE(out.find("Function 0 $00001000 4096 _main 4 bytes called 0 call 0 branch 1 stack 0 (0)\n"),
             std::string::npos);
   ResetAnalysis();
+}
+
+// What an analysis with `steps` writes on its console, which is a memory stream,
+// and on standard output (`printed`).
+std::string ConsoleOf(const char* path, AnalysisSteps steps, AnalysisResult& result, std::string& printed) {
+  char* kept = nullptr;
+  size_t size = 0;
+  steps.console = open_memstream(&kept, &size);
+  printed = CaptureStdout([&] { result = AnalyseListing(path, steps); });
+  std::fclose(steps.console);
+  std::string text(kept, size);
+  std::free(kept);
+  return text;
+}
+
+int listingReadCalls = 0;
+
+TEST(AnalysisRun, TheStepsGiveTheConsoleTheHookAndTheChains) {
+  const std::string listing = Func("100200", "main") + "  100204:\t94 21 ff c0 \tstwu    r1,-64(r1)\n" +
+                              Call("100208", "leaf") + Func("100280", "leaf") +
+                              "  100284:\t94 21 ff e0 \tstwu    r1,-32(r1)\n" +
+                              "  100288:\t4e 80 00 20 \tblr\n";
+  std::string host;
+  platform::VolumeError error;
+  ASSERT_TRUE(platform::ResolveVolumePath("RAM:steps-test.asm", host, error)) << error.message;
+  FILE* file = std::fopen(host.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs(listing.c_str(), file);
+  std::fclose(file);
+
+  // The default run prints on standard output what a console of its own receives.
+  ResetAnalysis();
+  const std::string onStdout = CaptureStdout([] { EXPECT_EQ(ReadASM("RAM:steps-test.asm"), 1); });
+  ResetAnalysis();
+  AnalysisResult result;
+  std::string printed;
+  EXPECT_EQ(ConsoleOf("RAM:steps-test.asm", AnalysisSteps{}, result, printed), onStdout);
+  EXPECT_EQ(result.read, 1);
+  EXPECT_EQ(printed, "");
+
+  // Without the report, with the chains in stackR and the hook called once.
+  ResetAnalysis();
+  AnalysisSteps steps;
+  steps.collectFacts = true;
+  steps.computeChains = true;
+  steps.chainInStackR = true;
+  steps.printReport = false;
+  listingReadCalls = 0;
+  steps.listingRead = [] { ++listingReadCalls; };
+  const std::string console = ConsoleOf("RAM:steps-test.asm", steps, result, printed);
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(console.find("<=========="), std::string::npos);
+  EXPECT_NE(console.find("Readed: 2 Functions, 1 Calls\n"), std::string::npos);
+  EXPECT_EQ(listingReadCalls, 1);
+  ASSERT_EQ(result.read, 1);
+  ASSERT_EQ(result.chains.chainStack.size(), 2u);
+  EXPECT_EQ(result.chains.chainStack[0], 96u);  // main's frame and leaf's
+  EXPECT_EQ(P.funcs[0].stackR, ChainStackR(result.chains.chainStack[0]));
+  EXPECT_EQ(P.maxStackR, P.funcs[0].stackR);
+
+  // A failure line stays on the console it was given.
+  ResetAnalysis();
+  std::remove(host.c_str());
+  EXPECT_EQ(ConsoleOf("RAM:steps-test.asm", AnalysisSteps{}, result, printed),
+            "<Tamberlisk: RAM:steps-test.asm >\nCant open file !!\n");
+  EXPECT_EQ(result.read, 0);
+  EXPECT_EQ(printed, "");
 }
 
 }  // namespace

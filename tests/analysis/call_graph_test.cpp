@@ -77,7 +77,7 @@ std::string Call(const char* address, const char* target) {
 std::string Indirect(const char* address) { return std::string("  ") + address + ":\t4e 80 04 21 \tbctrl\n"; }
 
 // Analyses text with the line facts gathered and gives the chains.
-CallChains ChainsOf(const std::string& text, int32_t (*reader)(FILE*) = ReadFuncsObjdump) {
+CallChains ChainsOf(const std::string& text, ListingReader reader = ReadFuncsObjdump) {
   StartLineFacts();
   EXPECT_EQ(AnalyseText(text, reader), 1);
   return ComputeCallChains(TakeLineFacts(P.numFuncs));

@@ -79,9 +79,9 @@ TEST_F(InputFileTest, AnythingButARegularFileIsRefusedUnread) {
 void (*changeDuringRead)(const char* path) = nullptr;
 std::string changedPath;
 
-int32_t ReaderWhileFileChanges(FILE* file) {
+int32_t ReaderWhileFileChanges(FILE* file, FILE* console) {
   changeDuringRead(changedPath.c_str());
-  return ReadFuncsObjdump(file);
+  return ReadFuncsObjdump(file, console);
 }
 
 TEST_F(InputFileTest, AListingThatChangesWhileItIsReadIsNotAnalysed) {
@@ -114,7 +114,9 @@ TEST_F(InputFileTest, AListingThatChangesWhileItIsReadIsNotAnalysed) {
     ResetAnalysis();
     changeDuringRead = c.change;
     int32_t result = 1;
-    const std::string out = CaptureStdout([&] { result = ReadASMWith(changedPath.c_str(), ReaderWhileFileChanges); });
+    AnalysisSteps steps;
+    steps.reader = ReaderWhileFileChanges;
+    const std::string out = CaptureStdout([&] { result = AnalyseListing(changedPath.c_str(), steps).read; });
     EXPECT_EQ(result, 0);
     EXPECT_NE(out.find("ANALYZING CODE STRUCTURE, PLEASE WAIT ...\nListing changed while it was read !!\n"),
               std::string::npos)

@@ -26,7 +26,7 @@ std::string Bl(unsigned line, unsigned target, const char* symbol) {
   return text;
 }
 
-CallChains ChainsOf(const std::string& text, int32_t (*reader)(FILE*)) {
+CallChains ChainsOf(const std::string& text, ListingReader reader) {
   StartLineFacts();
   EXPECT_EQ(AnalyseText(text, reader), 1);
   return ComputeCallChains(TakeLineFacts(P.numFuncs));

@@ -41,8 +41,9 @@ TEST(Replay, EveryStoredListingRunsWholeFromItsFile) {
     const bool is68k = path.extension() == ".68k";
     ResetAnalysis();
     int32_t result = 0;
-    const std::string printed =
-        CaptureStdout([&] { result = ReadASMWith(path.c_str(), is68k ? ReadFuncsAdis : ReadFuncsObjdump); });
+    AnalysisSteps steps;
+    steps.reader = is68k ? ReadFuncsAdis : ReadFuncsObjdump;
+    const std::string printed = CaptureStdout([&] { result = AnalyseListing(path.c_str(), steps).read; });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(P.numFuncs + 1, P.capFuncs);
     EXPECT_EQ(P.numCalls, P.capCalls);

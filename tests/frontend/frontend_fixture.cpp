@@ -15,7 +15,7 @@ const std::vector<FuncSpec>* fixtureFuncs = nullptr;
 
 // A listing reader that adds the fixture's functions and calls, with addresses
 // that give each function its size.
-int32_t ReadFixture(FILE*) {
+int32_t ReadFixture(FILE*, FILE*) {
   const std::vector<FuncSpec>& funcs = *fixtureFuncs;
   P.numFuncs = static_cast<int32_t>(funcs.size());
   P.numCalls = 0;

@@ -57,7 +57,7 @@ FILE* OpenInput(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-void AnalyseFuzzInput(const uint8_t* data, size_t size, int32_t (*reader)(FILE*)) {
+void AnalyseFuzzInput(const uint8_t* data, size_t size, ListingReader reader) {
   bool compare = CaptureOutput();
   FILE* file = OpenInput(data, size);
   if (file == nullptr) return;
