@@ -219,13 +219,12 @@ TEST(AnalysisRun, TheStepsGiveTheConsoleTheHookAndTheChains) {
 
   // Without the report, with the chains in stackR and the hook called once.
   ResetAnalysis();
-  AnalysisSteps steps;
-  steps.collectFacts = true;
-  steps.computeChains = true;
-  steps.chainInStackR = true;
-  steps.printReport = false;
   listingReadCalls = 0;
-  steps.listingRead = [] { ++listingReadCalls; };
+  const AnalysisSteps steps{.collectFacts = true,
+                            .computeChains = true,
+                            .chainInStackR = true,
+                            .printReport = false,
+                            .listingRead = [] { ++listingReadCalls; }};
   const std::string console = ConsoleOf("RAM:steps-test.asm", steps, result, printed);
   EXPECT_EQ(printed, "");
   EXPECT_EQ(console.find("<=========="), std::string::npos);
