@@ -118,11 +118,11 @@ int32_t ReadFuncsAdis(FILE* file, FILE* console) {
       ReadTokens(t, line);
       if (IsFunc68k(line.data())) {
         ++functions;
-        if (debug) std::printf("FUNC: %s \n", t.label);
+        if (debug) std::fprintf(console, "FUNC: %s \n", t.label);
       }
       if (IsCall68k(t.mnemonic, t.operand)) {
         if (functions > 0) ++calls;
-        if (debug) std::printf("CALL to %s \n", t.operand);
+        if (debug) std::fprintf(console, "CALL to %s \n", t.operand);
       }
       uint32_t unused;
       CutOperand(t.operand, unused);
@@ -140,7 +140,7 @@ int32_t ReadFuncsAdis(FILE* file, FILE* console) {
     if (line.size() <= kShortLine) continue;
     const size_t afterOperand = ReadTokens(t, line);
     GetOffsetText(line.data(), line.size(), offsetText);
-    if (debug) std::printf("%s | %s | %s | %s\n", t.label, t.mnemonic, t.operand, offsetText);
+    if (debug) std::fprintf(console, "%s | %s | %s | %s\n", t.label, t.mnemonic, t.operand, offsetText);
     if (IsFunc68k(line.data()) && P.numFuncs < P.capFuncs - 1) {
       current = AddFunc(offsetText, t.label);
       if (longNames != nullptr && std::strlen(t.label) == sizeof t.label - 1) {
