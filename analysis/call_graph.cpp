@@ -61,17 +61,16 @@ CallEdges CollectCallEdges(const std::vector<TailCallLine>& tailCalls) {
   };
   const size_t calls = P.numCalls > 0 ? P.numCalls : 0;
   const int threads = AnalysisThreads();
-  const size_t slices = WorkSlices(calls, size_t{1} << 16, threads, 4);
-  std::vector<std::vector<Edge>> found(slices);
-  RunSlices(slices, threads, [&](size_t slice) {
-    for (size_t i = calls * slice / slices; i < calls * (slice + 1) / slices; ++i) {
+  std::vector<std::vector<Edge>> found(SliceCount(calls, grain::kCallEdges, threads));
+  ParallelFor(calls, grain::kCallEdges, [&](const WorkSlice& slice) {
+    for (size_t i = slice.begin; i < slice.end; ++i) {
       const CallEntry& c = P.calls[i];
       if (IsCallEdge(c)) {
-        found[slice].push_back(
+        found[slice.index].push_back(
             Edge{static_cast<int32_t>(c.caller - P.funcs), static_cast<int32_t>(c.target - P.funcs), c.nbCalls});
       }
     }
-  });
+  }, threads);
   CallEdges edges;
   edges.start.assign(n + 1, 0);
   size_t total = 0;

@@ -19,11 +19,6 @@
 
 namespace {
 
-// Fewer call entries than this are resolved on one thread, and fewer functions
-// than this indexed in one shard.
-constexpr int32_t kParallelFromCalls = 16384;
-constexpr size_t kParallelFromFunctions = 4096;
-
 // The first two functions in table order that bear each name: a call resolves to
 // the first unless that is its own caller, and then to the second. A name borne by
 // more than one function also keeps all of them (a group), so that a call whose
@@ -167,12 +162,13 @@ class NameIndex {
     const size_t count = static_cast<size_t>(functions);
     std::vector<uint64_t> hashes;
     if (!AllocateArray(hashes, count, uint64_t{0}, "the name index")) return false;
-    constexpr size_t kBlock = 4096;
-    RunSlices((count + kBlock - 1) / kBlock, threads, [&](size_t b) {
-      size_t end = (b + 1) * kBlock < count ? (b + 1) * kBlock : count;
-      for (size_t i = b * kBlock; i < end; ++i) hashes[i] = HashName(P.funcs[i].name);
-    });
-    const size_t shards = WorkSlices(count, kParallelFromFunctions, threads, 4);
+    ParallelFor(
+        count, grain::kNameHashes,
+        [&](const WorkSlice& block) {
+          for (size_t i = block.begin; i < block.end; ++i) hashes[i] = HashName(P.funcs[i].name);
+        },
+        threads);
+    const size_t shards = SliceCount(count, grain::kNameShards, threads);
     try {
       shards_.resize(shards);
     } catch (const std::bad_alloc&) {
@@ -180,13 +176,16 @@ class NameIndex {
       return false;
     }
     std::vector<char> failed(shards, 0);
-    RunSlices(shards, threads, [&](size_t s) {
-      try {
-        shards_[s].Build(hashes, s, shards);
-      } catch (const std::bad_alloc&) {
-        failed[s] = 1;
-      }
-    });
+    ParallelForEach(
+        shards_,
+        [&](NameShard& shard, const WorkSlice& slice) {
+          try {
+            shard.Build(hashes, slice.index, shards);
+          } catch (const std::bad_alloc&) {
+            failed[slice.index] = 1;
+          }
+        },
+        threads);
     for (char f : failed) {
       if (f) {
         ReportOutOfMemory("the name index", BytesFor(count, 2 * sizeof(NameSlot) + 256), count);
@@ -348,7 +347,7 @@ bool ResolveCalls(int threads) {
   if (!byName.Build(P.numFuncs, threads)) return false;
   if (P.numCalls == 0) return true;
 
-  const auto slices = static_cast<int32_t>(WorkSlices(static_cast<size_t>(P.numCalls), kParallelFromCalls, threads, 4));
+  const auto slices = static_cast<int32_t>(SliceCount(static_cast<size_t>(P.numCalls), grain::kCallRanges, threads));
   const std::vector<CallRange> ranges = CutAtCallers(slices);
   const size_t functions = static_cast<size_t>(P.numFuncs);
   if (threads < 1) threads = 1;
@@ -357,16 +356,19 @@ bool ResolveCalls(int threads) {
   // thread, so that a thread held up elsewhere delays little.
   std::vector<std::vector<int32_t>> called(static_cast<size_t>(threads));
   std::vector<char> failed(ranges.size(), 0);
-  RunSlicesPerThread(ranges.size(), threads, [&](size_t r, int thread) {
-    try {
-      std::vector<int32_t>& tally = called[static_cast<size_t>(thread)];
-      if (tally.empty()) tally.assign(functions, 0);
-      RunTargets runs;
-      ResolveRange(byName, ranges[r], tally, runs);
-    } catch (const std::bad_alloc&) {
-      failed[r] = 1;
-    }
-  });
+  ParallelForEach(
+      ranges,
+      [&](const CallRange& range, const WorkSlice& slice) {
+        try {
+          std::vector<int32_t>& tally = called[static_cast<size_t>(slice.thread)];
+          if (tally.empty()) tally.assign(functions, 0);
+          RunTargets runs;
+          ResolveRange(byName, range, tally, runs);
+        } catch (const std::bad_alloc&) {
+          failed[slice.index] = 1;
+        }
+      },
+      threads);
   for (size_t r = 0; r < ranges.size(); ++r) {
     if (failed[r]) {
       ReportOutOfMemory("the call counts", BytesFor(functions, sizeof(int32_t)), functions);
@@ -375,17 +377,17 @@ bool ResolveCalls(int threads) {
   }
 
   // The tallies summed per block of functions.
-  constexpr size_t kBlock = 4096;
-  const size_t blocks = (functions + kBlock - 1) / kBlock;
-  RunSlices(blocks, threads, [&](size_t b) {
-    size_t end = (b + 1) * kBlock < functions ? (b + 1) * kBlock : functions;
-    for (size_t f = b * kBlock; f < end; ++f) {
-      int32_t sum = 0;
-      for (const std::vector<int32_t>& tally : called) {
-        if (!tally.empty()) sum += tally[f];
-      }
-      P.funcs[f].calledCount += sum;
-    }
-  });
+  ParallelFor(
+      functions, grain::kCallCountSums,
+      [&](const WorkSlice& block) {
+        for (size_t f = block.begin; f < block.end; ++f) {
+          int32_t sum = 0;
+          for (const std::vector<int32_t>& tally : called) {
+            if (!tally.empty()) sum += tally[f];
+          }
+          P.funcs[f].calledCount += sum;
+        }
+      },
+      threads);
   return true;
 }

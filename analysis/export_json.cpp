@@ -4,9 +4,8 @@
 #include "analysis/export_json.h"
 
 #include <algorithm>
-#include <exception>
+#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "analysis/chain_cycles.h"
@@ -19,19 +18,22 @@ namespace {
 using JsonSlices = std::vector<std::unique_ptr<JsonOutput>>;
 
 // Formats the elements of an array of `items` items with write(slice, i), in slices
-// on several threads; each slice holds "[...]" of its elements.
+// on several threads; each slice holds "[...]" of its elements. `beside`, when
+// given, runs in the same job while the threads format.
 template <typename WriteItem>
-JsonSlices FormatInSlices(size_t items, const WriteItem& write) {
+JsonSlices FormatInSlices(size_t items, const WriteItem& write, const std::function<void()>& beside = nullptr) {
   const int threads = AnalysisThreads();
-  const size_t slices = WorkSlices(items, size_t{1} << 12, threads, 4);
-  JsonSlices texts(slices);
-  RunSlices(slices, threads, [&](size_t slice) {
-    texts[slice] = std::make_unique<JsonOutput>(nullptr);
-    JsonOutput& text = *texts[slice];
-    text.writer.StartArray();
-    for (size_t i = items * slice / slices; i < items * (slice + 1) / slices; ++i) write(text, i);
-    text.writer.EndArray();
-  });
+  JsonSlices texts(SliceCount(items, grain::kJsonArrays, threads));
+  ParallelForBeside(
+      beside, items, grain::kJsonArrays,
+      [&](const WorkSlice& slice) {
+        texts[slice.index] = std::make_unique<JsonOutput>(nullptr);
+        JsonOutput& text = *texts[slice.index];
+        text.writer.StartArray();
+        for (size_t i = slice.begin; i < slice.end; ++i) write(text, i);
+        text.writer.EndArray();
+      },
+      threads);
   return texts;
 }
 
@@ -52,7 +54,7 @@ void AppendSlices(JsonOutput& json, const JsonSlices& texts) {
 
 // The merged calls, in call table order: the edges by caller are in that order,
 // since a caller's entries stand together and callers come in table order.
-JsonSlices FormatCalls(const CallEdges& edges) {
+JsonSlices FormatCalls(const CallEdges& edges, const std::function<void()>& beside = nullptr) {
   const size_t functions = P.numFuncs > 0 ? P.numFuncs : 0;
   return FormatInSlices(functions, [&](JsonOutput& slice, size_t f) {
     for (int32_t e = edges.start[f]; e < edges.start[f + 1]; ++e) {
@@ -65,7 +67,7 @@ JsonSlices FormatCalls(const CallEdges& edges) {
       slice.writer.Int(edges.count[e]);
       slice.writer.EndObject();
     }
-  });
+  }, beside);
 }
 
 void WriteFunction(JsonOutput& json, const JsonFacts& facts, const CallChains& chains, const ChainCycles& cycles,
@@ -283,25 +285,9 @@ bool WriteJsonReport(FILE* out, const JsonFacts& facts, const CallChains& chains
 bool WriteJsonReportComputingChains(FILE* out, const JsonFacts& facts, const ReadingFacts& lineFacts,
                                     CallChains& chains) {
   CallEdges edges = CollectCallEdges(lineFacts.tailCalls);
-  // The search for the chains walks the graph on a thread of its own while the
-  // analysis's threads format the calls.
-  std::exception_ptr failed;
-  std::thread search([&] {
-    try {
-      chains = ChainsOfEdges(edges, lineFacts);
-    } catch (...) {
-      failed = std::current_exception();
-    }
-  });
-  JsonSlices calls;
-  try {
-    calls = FormatCalls(edges);
-  } catch (...) {
-    search.join();
-    throw;
-  }
-  search.join();
-  if (failed) std::rethrow_exception(failed);
+  // The search for the chains walks the graph on one of the analysis's threads
+  // while the others format the calls.
+  JsonSlices calls = FormatCalls(edges, [&] { chains = ChainsOfEdges(edges, lineFacts); });
   chains.edges = std::move(edges);
   return WriteDocument(out, facts, chains, calls);
 }

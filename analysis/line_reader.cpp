@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr size_t kReadSlice = 1 << 20;         // bytes per parallel read
+constexpr size_t kReadSlice = grain::kListingRead.itemsPerSlice;  // bytes per read
 constexpr size_t kFirstStreamRead = 64 << 10;  // the first read of a stream that is no file
 
 // Bit i set in `newlines` / `nuls` when byte i of the 64 bytes at p is '\n' / NUL.
@@ -77,11 +77,10 @@ bool ListingText::Load(FILE* file, int threads) {
     listingProgress.bytesRead.store(0, std::memory_order_relaxed);
     listingProgress.bytesTotal.store(expected, std::memory_order_relaxed);
     if (!Reserve(expected)) return false;
-    size_t slices = (expected + kReadSlice - 1) / kReadSlice;
     std::atomic<bool> whole{true};
-    RunSlices(slices, threads, [&](size_t i) {
-      size_t from = i * kReadSlice;
-      size_t want = expected - from < kReadSlice ? expected - from : kReadSlice;
+    ParallelFor(expected, grain::kListingRead, [&](const WorkSlice& slice) {
+      const size_t from = slice.begin;
+      const size_t want = slice.end - slice.begin;
       size_t got = 0;
       while (got < want) {
         ssize_t n = pread(fd, data_ + from + got, want - got, static_cast<off_t>(from + got));
@@ -90,7 +89,7 @@ bool ListingText::Load(FILE* file, int threads) {
       }
       if (got < want) whole.store(false, std::memory_order_relaxed);
       listingProgress.bytesRead.fetch_add(got, std::memory_order_relaxed);
-    });
+    }, threads);
     if (whole.load()) {
       size_ = expected;
     } else {

@@ -345,7 +345,9 @@ int32_t ReadFuncsObjdump(FILE* file, FILE* console) {
   const size_t ranges = cuts.size() - 1;
 
   std::vector<RangeCount> counts(ranges);
-  RunSlices(ranges, threads, [&](size_t r) { counts[r] = CountRange(text, cuts[r], cuts[r + 1]); });
+  ParallelForEach(
+      counts, [&](RangeCount& count, const WorkSlice& r) { count = CountRange(text, cuts[r.index], cuts[r.index + 1]); },
+      threads);
 
   // Symbol lines before the listing's first function line belong to no function
   // and are dropped in both passes.
@@ -367,9 +369,19 @@ int32_t ReadFuncsObjdump(FILE* file, FILE* console) {
   if (AllocFuncs(console) == 0) return 0;
   if (!StartCallAddresses(static_cast<size_t>(calls))) return 0;
 
-  RunSlices(ranges, threads, [&](size_t r) { FillRange(text, cuts[r], cuts[r + 1], r == 0, fills[r]); });
+  ParallelForEach(
+      fills,
+      [&](RangeFill& fill, const WorkSlice& r) {
+        FillRange(text, cuts[r.index], cuts[r.index + 1], r.index == 0, fill);
+      },
+      threads);
   if (lineFacts != nullptr) {
-    RunSlices(ranges, threads, [&](size_t r) { ScanFramesOfRange(text, cuts[r], cuts[r + 1], fills[r].firstFunc); });
+    ParallelForEach(
+        fills,
+        [&](const RangeFill& fill, const WorkSlice& r) {
+          ScanFramesOfRange(text, cuts[r.index], cuts[r.index + 1], fill.firstFunc);
+        },
+        threads);
   }
 
   // In listing order: what each range took over from the ranges before it.

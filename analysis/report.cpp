@@ -18,10 +18,9 @@ namespace {
 // The longest report line: two 255-character names, a 19-character offset text,
 // four numbers and the fixed words.
 constexpr size_t kLongestLine = 1024;
-constexpr size_t kLinesPerBlock = 4096;
-// More lines than one block are formatted on several threads: a listing of some
-// thousands of functions has its function lines done in parallel too.
-constexpr size_t kParallelFromLines = kLinesPerBlock;
+// More lines than one block are formatted on several threads (grain::kReportLines):
+// a listing of some thousands of functions has its function lines done in parallel too.
+constexpr size_t kLinesPerBlock = grain::kReportLines.parallelFrom;
 constexpr size_t kNameLimit = sizeof(FuncEntry::name) - 1;
 constexpr size_t kOffsetLimit = sizeof(FuncEntry::offsetText) - 1;
 
@@ -174,7 +173,7 @@ class TextBlocks {
 template <class Format>
 void WriteLines(FILE* console, int32_t count, int threads, TextBlocks& blocks, Format format) {
   const size_t lines = static_cast<size_t>(count);
-  const size_t slices = WorkSlices(lines, kParallelFromLines, threads, 2);
+  const size_t slices = SliceCount(lines, grain::kReportLines, threads);
   size_t perBlock = (lines + slices - 1) / slices;
   if (perBlock > kLinesPerBlock) perBlock = kLinesPerBlock;
   if (perBlock == 0) perBlock = 1;
@@ -191,13 +190,17 @@ void WriteLines(FILE* console, int32_t count, int threads, TextBlocks& blocks, F
   }
   for (size_t first = 0; first < total; first += perRound) {
     const size_t inRound = total - first < perRound ? total - first : perRound;
-    RunSlices(inRound, threads, [&](size_t k) {
-      size_t from = (first + k) * perBlock;
-      size_t to = from + perBlock < lines ? from + perBlock : lines;
-      TextCursor out(blocks[k].text);
-      for (size_t i = from; i < to; ++i) format(out, static_cast<int32_t>(i));
-      blocks[k].used = static_cast<size_t>(out.at() - blocks[k].text);
-    });
+    ParallelFor(
+        inRound, grain::kEach,
+        [&](const WorkSlice& slice) {
+          const size_t k = slice.index;
+          const size_t from = (first + k) * perBlock;
+          const size_t to = from + perBlock < lines ? from + perBlock : lines;
+          TextCursor out(blocks[k].text);
+          for (size_t i = from; i < to; ++i) format(out, static_cast<int32_t>(i));
+          blocks[k].used = static_cast<size_t>(out.at() - blocks[k].text);
+        },
+        threads);
     for (size_t k = 0; k < inRound; ++k) std::fwrite(blocks[k].text, 1, blocks[k].used, console);
   }
 }

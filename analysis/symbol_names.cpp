@@ -221,12 +221,8 @@ std::string DemangledName(const std::string& name) {
 
 void AddDemangledNames(SymbolNames& names) {
   names.demangled.assign(names.full.size(), {});
-  const int threads = AnalysisThreads();
-  const size_t slices = WorkSlices(names.full.size(), 4096, threads, 4);
-  const size_t per = (names.full.size() + slices - 1) / (slices == 0 ? 1 : slices);
-  RunSlices(slices, threads, [&](size_t s) {
-    const size_t end = std::min(names.full.size(), (s + 1) * per);
-    for (size_t i = s * per; i < end; ++i) names.demangled[i] = DemangledName(names.full[i]);
+  ParallelFor(names.full.size(), grain::kDemangling, [&](const WorkSlice& slice) {
+    for (size_t i = slice.begin; i < slice.end; ++i) names.demangled[i] = DemangledName(names.full[i]);
   });
   names.demangle = true;
 }

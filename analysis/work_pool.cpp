@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -14,6 +16,44 @@
 namespace {
 
 constexpr int kMostThreads = platform::kMostWorkerThreads;
+
+#ifndef NDEBUG
+// The job rule, checked: no job while another runs, none from inside a slice.
+std::atomic<bool> jobRunning{false};
+thread_local bool inSlice = false;
+
+[[noreturn]] void AbortOnBrokenJobRule(const char* what) {
+  std::fprintf(stderr, "work pool: %s\n", what);
+  std::abort();
+}
+
+// Marks the calling thread's job for as long as it lives.
+struct JobMark {
+  JobMark() {
+    if (inSlice) AbortOnBrokenJobRule("a job started from inside a slice");
+    if (jobRunning.exchange(true)) AbortOnBrokenJobRule("a job started while another runs");
+  }
+  ~JobMark() { jobRunning.store(false); }
+  JobMark(const JobMark&) = delete;
+  JobMark& operator=(const JobMark&) = delete;
+};
+#endif
+
+void RunSlice(const std::function<void(size_t, int)>& slice, size_t i, int thread) {
+#ifndef NDEBUG
+  const bool outer = inSlice;
+  inSlice = true;
+  try {
+    slice(i, thread);
+  } catch (...) {
+    inSlice = outer;
+    throw;
+  }
+  inSlice = outer;
+#else
+  slice(i, thread);
+#endif
+}
 
 // One job at a time: the caller publishes it, up to `wanted_` workers join it, and
 // every taker draws slice numbers from `next_` until none are left. The caller
@@ -85,7 +125,7 @@ class WorkerPool {
       size_t i = next_.fetch_add(1, std::memory_order_relaxed);
       if (i >= slices_) return;
       try {
-        (*job_)(i, slot);
+        RunSlice(*job_, i, slot);
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!error_) error_ = std::current_exception();
@@ -113,14 +153,19 @@ WorkerPool& Pool() {
   return pool;
 }
 
+size_t forcedRangeBytes = 0;
+
 }  // namespace
 
 int AnalysisThreads() { return platform::WorkerThreads(); }
 
 void RunSlicesPerThread(size_t slices, int threads, const std::function<void(size_t, int)>& slice) {
+#ifndef NDEBUG
+  const JobMark job;
+#endif
   if (threads > kMostThreads) threads = kMostThreads;
   if (threads <= 1 || slices <= 1) {
-    for (size_t i = 0; i < slices; ++i) slice(i, 0);
+    for (size_t i = 0; i < slices; ++i) RunSlice(slice, i, 0);
     return;
   }
   if (static_cast<size_t>(threads) > slices) threads = static_cast<int>(slices);
@@ -131,23 +176,47 @@ void RunSlices(size_t slices, int threads, const std::function<void(size_t)>& sl
   RunSlicesPerThread(slices, threads, [&slice](size_t i, int) { slice(i); });
 }
 
-namespace {
-constexpr size_t kParallelFrom = 2 << 20;   // smaller listings are read on one thread
-constexpr size_t kSmallestRange = 256 << 10;
-size_t forcedRangeBytes = 0;
-}  // namespace
-
-size_t ListingRangeBytes(size_t listingBytes, int threads) {
-  if (forcedRangeBytes != 0) return forcedRangeBytes;
-  if (threads <= 1 || listingBytes < kParallelFrom) return listingBytes > 0 ? listingBytes : 1;
-  size_t bytes = listingBytes / (4 * static_cast<size_t>(threads));
-  return bytes > kSmallestRange ? bytes : kSmallestRange;
+size_t SliceCount(size_t items, const ParallelGrain& grain, int threads) {
+  if (grain.itemsPerSlice != 0) {
+    // Fixed slices run in order on one thread too (a read's progress moves by slices).
+    if (items < grain.parallelFrom) return 1;
+    return (items + grain.itemsPerSlice - 1) / grain.itemsPerSlice;
+  }
+  if (forcedRangeBytes != 0) return items < 64 ? (items > 0 ? items : 1) : 64;
+  if (threads <= 1 || items < grain.parallelFrom) return 1;
+  return static_cast<size_t>(threads) * grain.slicesPerThread;
 }
 
-size_t WorkSlices(size_t items, size_t parallelFrom, int threads, size_t perThread) {
-  if (forcedRangeBytes != 0) return items < 64 ? (items > 0 ? items : 1) : 64;
-  if (threads <= 1 || items < parallelFrom) return 1;
-  return static_cast<size_t>(threads) * perThread;
+void ParallelFor(size_t items, const ParallelGrain& grain, const std::function<void(const WorkSlice&)>& body,
+                 int threads) {
+  ParallelForBeside(nullptr, items, grain, body, threads);
+}
+
+void ParallelForBeside(const std::function<void()>& beside, size_t items, const ParallelGrain& grain,
+                       const std::function<void(const WorkSlice&)>& body, int threads) {
+  const size_t slices = SliceCount(items, grain, threads);
+  const size_t per = grain.itemsPerSlice;
+  const size_t first = beside ? 1 : 0;
+  RunSlicesPerThread(first + slices, threads, [&](size_t job, int thread) {
+    if (job < first) {
+      beside();
+      return;
+    }
+    const size_t s = job - first;
+    if (per == 0) {
+      body(WorkSlice{s, items * s / slices, items * (s + 1) / slices, thread});
+    } else {
+      body(WorkSlice{s, s * per, s + 1 == slices ? items : (s + 1) * per, thread});
+    }
+  });
+}
+
+size_t ListingRangeBytes(size_t listingBytes, int threads) {
+  constexpr ParallelGrain g = grain::kListingRanges;
+  if (forcedRangeBytes != 0) return forcedRangeBytes;
+  if (threads <= 1 || listingBytes < g.parallelFrom) return listingBytes > 0 ? listingBytes : 1;
+  size_t bytes = listingBytes / (g.slicesPerThread * static_cast<size_t>(threads));
+  return bytes > g.smallestSlice ? bytes : g.smallestSlice;
 }
 
 void SetListingRangeBytesForTesting(size_t bytes) { forcedRangeBytes = bytes; }
