@@ -1,5 +1,6 @@
 // The analysis's worker pool: an exception of one slice reaches the caller once the
-// job has ended, and a job still runs whole when no thread can be started.
+// job has ended, and a job still runs whole when no thread can be started; the
+// parallel loops cut their items into slices that cover them once, in order.
 #include "analysis/work_pool.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -47,6 +51,159 @@ TEST(WorkPool, SliceExceptionReachesTheCallerAfterTheJob) {
     EXPECT_GE(thread[i], 0) << i;
     EXPECT_LT(thread[i], 4) << i;
   }
+}
+
+// Every slice of a ParallelFor, as the body saw it.
+std::vector<WorkSlice> SlicesOf(size_t items, const ParallelGrain& grain, int threads) {
+  std::mutex mutex;
+  std::vector<WorkSlice> seen;
+  ParallelFor(
+      items, grain,
+      [&](const WorkSlice& slice) {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back(slice);
+      },
+      threads);
+  std::sort(seen.begin(), seen.end(), [](const WorkSlice& a, const WorkSlice& b) { return a.index < b.index; });
+  return seen;
+}
+
+TEST(WorkPool, ParallelForCoversTheItemsOnceInOrder) {
+  constexpr ParallelGrain kEven{100, 3, 0, 0};
+  constexpr ParallelGrain kFixed{100, 0, 32, 0};
+  struct Case {
+    size_t items;
+    ParallelGrain grain;
+    int threads;
+    size_t forced;  // SetListingRangeBytesForTesting
+    size_t slices;
+  };
+  const Case cases[] = {
+      {0, kEven, 4, 0, 1},      {99, kEven, 4, 0, 1},    {100, kEven, 4, 0, 12},  {100, kEven, 1, 0, 1},
+      {1000, kEven, 5, 0, 15},  {7, kEven, 16, 0, 1},    {1000, kEven, 1, 9, 64}, {10, kEven, 1, 9, 10},
+      {0, kFixed, 4, 0, 1},     {99, kFixed, 4, 0, 1},   {100, kFixed, 4, 0, 4},  {129, kFixed, 1, 0, 5},
+      {128, kFixed, 8, 9, 4},   {0, grain::kEach, 4, 0, 0}, {5, grain::kEach, 4, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SetListingRangeBytesForTesting(c.forced);
+    const std::string what = std::to_string(c.items) + " items on " + std::to_string(c.threads) + " threads, per " +
+                             std::to_string(c.grain.itemsPerSlice) + ", forced " + std::to_string(c.forced);
+    EXPECT_EQ(SliceCount(c.items, c.grain, c.threads), c.slices) << what;
+    const std::vector<WorkSlice> seen = SlicesOf(c.items, c.grain, c.threads);
+    SetListingRangeBytesForTesting(0);
+    ASSERT_EQ(seen.size(), c.slices) << what;
+    size_t next = 0;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].index, i) << what;
+      EXPECT_EQ(seen[i].begin, next) << what << ", slice " << i;
+      EXPECT_GE(seen[i].end, seen[i].begin) << what << ", slice " << i;
+      if (c.grain.itemsPerSlice != 0 && i + 1 < seen.size()) {
+        EXPECT_EQ(seen[i].end - seen[i].begin, c.grain.itemsPerSlice) << what << ", slice " << i;
+      }
+      EXPECT_GE(seen[i].thread, 0) << what;
+      EXPECT_LT(seen[i].thread, std::max(c.threads, 1)) << what;
+      next = seen[i].end;
+    }
+    EXPECT_EQ(next, c.items) << what;
+  }
+}
+
+TEST(WorkPool, ParallelForEachRunsEveryRangeWithItsIndex) {
+  std::vector<size_t> ranges(37);
+  for (size_t i = 0; i < ranges.size(); ++i) ranges[i] = 1000 + i;
+  std::vector<std::atomic<int>> ran(ranges.size());
+  ParallelForEach(
+      ranges,
+      [&](size_t& range, const WorkSlice& slice) {
+        EXPECT_EQ(range, 1000 + slice.index);
+        EXPECT_EQ(slice.end, slice.begin + 1);
+        ++ran[slice.index];
+        range = slice.index;
+      },
+      4);
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    EXPECT_EQ(ran[i].load(), 1) << i;
+    EXPECT_EQ(ranges[i], i);
+  }
+}
+
+// The task beside the loop runs while the other threads do the loop: it waits for
+// the whole loop to be done, which only other threads can do.
+TEST(WorkPool, TaskBesideTheLoopRunsAlongsideIt) {
+  constexpr size_t kItems = 200;
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t done = 0;
+  bool sawLoopEnd = false;
+  int besideRuns = 0;
+  ParallelForBeside(
+      [&] {
+        ++besideRuns;
+        std::unique_lock<std::mutex> lock(mutex);
+        sawLoopEnd = changed.wait_for(lock, std::chrono::seconds(30), [&] { return done == kItems; });
+      },
+      kItems, ParallelGrain{0, 0, 10, 0},
+      [&](const WorkSlice& slice) {
+        std::lock_guard<std::mutex> lock(mutex);
+        done += slice.end - slice.begin;
+        changed.notify_all();
+      },
+      4);
+  EXPECT_EQ(besideRuns, 1);
+  EXPECT_TRUE(sawLoopEnd);
+  EXPECT_EQ(done, kItems);
+
+  // On one thread, the task first, then the loop in order.
+  std::vector<int> order;
+  ParallelForBeside([&] { order.push_back(-1); }, 3, grain::kEach,
+                    [&](const WorkSlice& slice) { order.push_back(static_cast<int>(slice.index)); }, 1);
+  EXPECT_EQ(order, (std::vector<int>{-1, 0, 1, 2}));
+
+  // The task's exception reaches the caller once the loop is done.
+  std::atomic<size_t> looped{0};
+  EXPECT_THROW(ParallelForBeside([] { throw std::runtime_error("beside"); }, 64, grain::kEach,
+                                 [&](const WorkSlice&) { ++looped; }, 4),
+               std::runtime_error);
+  EXPECT_EQ(looped.load(), 64u);
+}
+
+#ifdef NDEBUG
+constexpr bool kJobRuleChecked = false;
+#else
+constexpr bool kJobRuleChecked = true;
+#endif
+
+// A job started from inside a slice would wait for itself, and two jobs at once
+// would share the pool: debug builds stop at either, on any thread count.
+TEST(WorkPoolDeathTest, JobRuleBrokenAbortsInDebugBuilds) {
+  if (!kJobRuleChecked) GTEST_SKIP() << "the job rule is checked in debug builds only";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int threads : {1, 4}) {
+    EXPECT_DEATH(RunSlices(8, threads, [&](size_t) { RunSlices(2, threads, [](size_t) {}); }),
+                 "a job started from inside a slice")
+        << threads;
+  }
+  EXPECT_DEATH(
+      {
+        std::mutex mutex;
+        std::condition_variable started;
+        bool running = false;
+        std::thread other([&] {
+          RunSlices(1, 1, [&](size_t) {
+            std::unique_lock<std::mutex> lock(mutex);
+            running = true;
+            started.notify_all();
+            started.wait(lock, [] { return false; });  // holds its job until the process ends
+          });
+        });
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          started.wait(lock, [&] { return running; });
+        }
+        RunSlices(2, 1, [](size_t) {});
+        other.join();
+      },
+      "a job started while another runs");
 }
 
 // Address space for what this process has mapped now and little more: too little
