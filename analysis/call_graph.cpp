@@ -273,8 +273,3 @@ void SetStackRToChains(const CallChains& chains) {
     if (entry.stackR > P.maxStackR) P.maxStackR = entry.stackR;
   }
 }
-
-int32_t ChainStackIntoStackR() {
-  SetStackRToChains(ComputeCallChains(TakeLineFacts(P.numFuncs)));
-  return 1;
-}

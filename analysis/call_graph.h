@@ -83,7 +83,3 @@ int32_t ChainStackR(uint64_t chainStack);
 // largest of them, before the report writes its texts.
 void SetStackRToChains(const CallChains& chains);
 
-// Computes the chains of the tables just completed, from the line facts
-// collection that StartLineFacts began before the reading, and puts them in
-// stackR (SetStackRToChains). Returns 1.
-int32_t ChainStackIntoStackR();
