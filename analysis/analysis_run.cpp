@@ -7,13 +7,13 @@
 
 #include "analysis/call_addresses.h"
 #include "analysis/call_resolution.h"
-#include "analysis/failure_line.h"
+#include "support/failure_line.h"
 #include "analysis/funcs.h"
-#include "analysis/input_file.h"
+#include "support/input_file.h"
 #include "analysis/readers.h"
 #include "analysis/report.h"
 #include "analysis/symbol_names.h"
-#include "analysis/work_pool.h"
+#include "support/work_pool.h"
 #include "platform/volume.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "analysis/call_addresses.h"
 
 #include "analysis/funcs.h"
-#include "analysis/out_of_memory.h"
+#include "support/out_of_memory.h"
 
 std::vector<int64_t> callAddresses;
 

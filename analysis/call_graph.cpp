@@ -9,7 +9,7 @@
 
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
-#include "analysis/work_pool.h"
+#include "support/work_pool.h"
 
 bool IsCallEdge(const CallEntry& c) {
   return c.isBranch == 0 && c.nbCalls > 0 && c.caller != nullptr && c.target != nullptr;

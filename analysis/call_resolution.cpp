@@ -14,8 +14,8 @@
 #include "analysis/analysis_run.h"
 #include "analysis/call_addresses.h"
 #include "analysis/funcs.h"
-#include "analysis/out_of_memory.h"
-#include "analysis/work_pool.h"
+#include "support/out_of_memory.h"
+#include "support/work_pool.h"
 
 namespace {
 

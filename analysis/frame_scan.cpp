@@ -8,7 +8,7 @@
 
 #include "analysis/funcs.h"
 #include "analysis/listing_text.h"
-#include "analysis/text_field.h"
+#include "support/text_field.h"
 
 namespace {
 

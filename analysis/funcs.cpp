@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "analysis/large_block.h"
-#include "analysis/out_of_memory.h"
-#include "analysis/text_field.h"
-#include "analysis/work_pool.h"
+#include "support/large_block.h"
+#include "support/out_of_memory.h"
+#include "support/text_field.h"
+#include "support/work_pool.h"
 
 FuncsState P;
 int32_t debug = 0;

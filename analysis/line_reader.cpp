@@ -14,9 +14,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "analysis/out_of_memory.h"
-#include "analysis/large_block.h"
-#include "analysis/work_pool.h"
+#include "support/out_of_memory.h"
+#include "support/large_block.h"
+#include "support/work_pool.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
 #include "analysis/symbol_names.h"
-#include "analysis/text_field.h"
+#include "support/text_field.h"
 
 namespace {
 

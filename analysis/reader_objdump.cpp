@@ -19,8 +19,8 @@
 #include "analysis/listing_text.h"
 #include "analysis/readers.h"
 #include "analysis/symbol_names.h"
-#include "analysis/text_field.h"
-#include "analysis/work_pool.h"
+#include "support/text_field.h"
+#include "support/work_pool.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "analysis/funcs.h"
-#include "analysis/text_field.h"
-#include "analysis/work_pool.h"
+#include "support/text_field.h"
+#include "support/work_pool.h"
 
 namespace {
 

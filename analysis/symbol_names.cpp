@@ -14,7 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "analysis/work_pool.h"
+#include "support/work_pool.h"
 
 LongNames* longNames = nullptr;
 

@@ -20,7 +20,7 @@
 #include "platform/command_progress.h"
 #include "platform/host_command.h"
 #include "platform/output_write.h"
-#include "platform/thread_count.h"
+#include "support/thread_count.h"
 
 namespace disasm {
 

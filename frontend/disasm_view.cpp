@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/input_file.h"
+#include "support/input_file.h"
 #include "analysis/readers.h"
 #include "frontend/finding.h"
 #include "frontend/frontend.h"

@@ -10,7 +10,7 @@
 
 #include "analysis/analysis_run.h"
 #include "analysis/call_graph.h"
-#include "analysis/failure_line.h"
+#include "support/failure_line.h"
 #include "analysis/line_facts.h"
 #include "analysis/symbol_names.h"
 #include "frontend/finding.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "analysis/funcs.h"
-#include "frontend/disasm_command.h"
+#include "launch/disasm_command.h"
 #include "platform/asl.h"
 #include "platform/dos.h"
 #include "platform/exec.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/failure_line.h"
-#include "analysis/input_file.h"
+#include "support/failure_line.h"
+#include "support/input_file.h"
 #include "frontend/frontend.h"
 #include "frontend/progress_lines.h"
 #include "platform/command_progress.h"

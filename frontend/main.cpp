@@ -1,5 +1,5 @@
 // Entry point of the program.
-#include "analysis/command_main.h"
+#include "support/command_main.h"
 #include "frontend/frontend.h"
 
 int main(int argc, char** argv) {

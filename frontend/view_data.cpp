@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "analysis/out_of_memory.h"
+#include "support/out_of_memory.h"
 #include "frontend/frontend.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "analysis/failure_line.h"
-#include "analysis/out_of_memory.h"
+#include "support/failure_line.h"
+#include "support/out_of_memory.h"
 #include "frontend/frontend.h"
 
 const ULONG winlarge = 800;

@@ -1,5 +1,5 @@
 // tamberlisk-report: prints the analysis of a listing file.
-#include "analysis/command_main.h"
+#include "support/command_main.h"
 #include "tools/report_command.h"
 
 int main(int argc, char** argv) { return RunCommandMain("tamberlisk-report", RunReportCommand, argc, argv); }

@@ -7,18 +7,18 @@
 #include <cstring>
 
 #include "analysis/analysis_run.h"
-#include "analysis/build_diff.h"
-#include "analysis/diff_html.h"
+#include "analysis/outputs/build_diff.h"
+#include "analysis/outputs/diff_html.h"
 #include "analysis/call_graph.h"
-#include "analysis/export_csv.h"
-#include "analysis/export_dot.h"
-#include "analysis/export_html.h"
-#include "analysis/export_json.h"
-#include "analysis/failure_line.h"
+#include "analysis/outputs/export_csv.h"
+#include "analysis/outputs/export_dot.h"
+#include "analysis/outputs/export_html.h"
+#include "analysis/outputs/export_json.h"
+#include "support/failure_line.h"
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
-#include "analysis/stack_limits.h"
-#include "analysis/chain_cycles.h"
+#include "analysis/outputs/stack_limits.h"
+#include "analysis/outputs/chain_cycles.h"
 #include "analysis/symbol_names.h"
 
 namespace {

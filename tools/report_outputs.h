@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "analysis/analysis_run.h"
-#include "analysis/build_diff.h"
-#include "analysis/input_facts.h"
-#include "analysis/stack_limits.h"
+#include "analysis/outputs/build_diff.h"
+#include "analysis/outputs/input_facts.h"
+#include "analysis/outputs/stack_limits.h"
 
 enum class OutputFormat { Report, Json, Csv, Dot, Html };
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "disasm/objdump_command.h"
-#include "frontend/disasm_command.h"
+#include "launch/disasm_command.h"
 #include "platform/host_command.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // tamberlisk-script: runs the program on the headless display from a script.
-#include "analysis/command_main.h"
+#include "support/command_main.h"
 #include "tools/script_runner.h"
 
 int main(int argc, char** argv) { return RunCommandMain("tamberlisk-script", RunScriptCommand, argc, argv); }

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "analysis/input_file.h"
+#include "support/input_file.h"
 #include "frontend/frontend.h"
 #include "platform/headless/headless_display.h"
 #include "platform/volume.h"

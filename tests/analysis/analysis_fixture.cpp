@@ -8,7 +8,7 @@
 #include "analysis/analysis_run.h"
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
-#include "analysis/work_pool.h"
+#include "support/work_pool.h"
 
 FILE* OpenText(const std::string& text) {
   FILE* file = std::tmpfile();

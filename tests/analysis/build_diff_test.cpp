@@ -1,7 +1,7 @@
 // The diff of two builds on figures given directly: which pairs count as changed,
 // and how figures that read as negative (a function whose successor in the
 // listing lies at a lower address has a negative size) are ordered and written.
-#include "analysis/build_diff.h"
+#include "analysis/outputs/build_diff.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

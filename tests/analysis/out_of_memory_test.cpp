@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/out_of_memory.h"
+#include "support/out_of_memory.h"
 
 namespace {
 

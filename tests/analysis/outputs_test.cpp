@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/call_graph.h"
-#include "analysis/export_json.h"
+#include "analysis/outputs/export_json.h"
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/readers.h"

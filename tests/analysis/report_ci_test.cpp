@@ -14,7 +14,7 @@
 
 #include <rapidjson/document.h>
 
-#include "analysis/build_diff.h"
+#include "analysis/outputs/build_diff.h"
 
 #include "tests/analysis/run_program.h"
 #include "tests/support/read_file.h"

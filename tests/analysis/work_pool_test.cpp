@@ -1,7 +1,7 @@
 // The analysis's worker pool: an exception of one slice reaches the caller once the
 // job has ended, and a job still runs whole when no thread can be started; the
 // parallel loops cut their items into slices that cover them once, in order.
-#include "analysis/work_pool.h"
+#include "support/work_pool.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

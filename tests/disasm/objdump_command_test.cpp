@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "disasm/objdump_command.h"
-#include "frontend/disasm_command.h"
+#include "launch/disasm_command.h"
 #include "platform/command_line.h"
 #include "platform/dos.h"
 #include "tests/support/scratch.h"

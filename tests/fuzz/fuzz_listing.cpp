@@ -13,7 +13,7 @@
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/readers.h"
-#include "analysis/work_pool.h"
+#include "support/work_pool.h"
 #include "tests/analysis/literal_analysis.h"
 
 namespace {

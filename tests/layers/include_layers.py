@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Fails when a file includes a header of a layer above its own.
 
-The layers, lowest first: the program-wide support files (which still live in
-analysis/ and platform/), the OS services (platform/), the disassembler
-(disasm/), the listing analysis (analysis/), the program (frontend/), the
-command-line drivers (tools/). A layer may include its own headers and those of the layers below it; only the tests and
-the benchmarks include the tests' and benchmarks' headers; only platform/x11/ (and
-the X11 test programs) include FLTK or X11 headers. A folder that is in no layer
+The layers, lowest first: the program-wide support (support/), the OS services
+(platform/), the disassembler (disasm/), the listing analysis (analysis/), the
+figures and outputs beyond its report (analysis/outputs/), the disassembler
+launch (launch/), the program (frontend/), the command-line drivers (tools/). A
+layer may include its own headers and those of the layers below it; only the
+tests and the benchmarks include the tests' and benchmarks' headers; only
+platform/x11/ (and the X11 test programs) include FLTK or X11 headers. A folder that is in no layer
 fails too, so that a new folder is placed in the table below when it is made.
 
 Usage: include_layers.py SOURCE_ROOT
@@ -17,25 +18,20 @@ import sys
 
 # (path prefix, layer); the longest matching prefix decides.
 LAYERS = [
-    ("analysis/command_main.", 0),
-    ("analysis/input_file.", 0),
-    ("analysis/out_of_memory.", 0),
-    ("analysis/work_pool.", 0),
-    ("analysis/large_block.", 0),
-    ("analysis/text_field.h", 0),
-    ("analysis/utf8_text.h", 0),
-    ("platform/thread_count.", 0),
-    ("platform/volume.", 0),
+    ("support/", 0),
     ("platform/", 1),
     ("disasm/", 2),
     ("analysis/", 3),
-    ("frontend/", 4),
-    ("tools/", 5),
-    ("bench/", 6),
-    ("tests/", 6),
+    ("analysis/outputs/", 4),
+    ("launch/", 5),
+    ("frontend/", 6),
+    ("tools/", 7),
+    ("bench/", 8),
+    ("tests/", 8),
 ]
-LAYER_NAMES = ["support", "platform", "disasm", "analysis", "frontend", "tools", "tests and benchmarks"]
-SOURCE_FOLDERS = ["analysis", "platform", "disasm", "frontend", "tools", "bench", "tests"]
+LAYER_NAMES = ["support", "platform", "disasm", "analysis", "analysis outputs", "launch", "frontend", "tools",
+               "tests and benchmarks"]
+SOURCE_FOLDERS = ["support", "platform", "disasm", "analysis", "launch", "frontend", "tools", "bench", "tests"]
 SUFFIXES = (".h", ".cpp", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 WINDOW_SYSTEM = re.compile(r"^(FL|X11)/")

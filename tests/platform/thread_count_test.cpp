@@ -1,6 +1,6 @@
 // The thread count both the analysis and the disassembler's segments take from
 // TAMBERLISK_THREADS.
-#include "platform/thread_count.h"
+#include "support/thread_count.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>

@@ -1,6 +1,6 @@
 // The disassembler's command line and its run, shared by the program's launch
 // and the report command.
-#include "frontend/disasm_command.h"
+#include "launch/disasm_command.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/failure_line.h"
+#include "support/failure_line.h"
 #include "analysis/funcs.h"
-#include "analysis/input_file.h"
+#include "support/input_file.h"
 #include "disasm/objdump_command.h"
 #include "platform/command_line.h"
 #include "platform/dos.h"

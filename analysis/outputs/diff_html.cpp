@@ -1,11 +1,11 @@
 // The page of a diff: the rows of BuildDiff and its totals, which the page's
 // script lays out.
-#include "analysis/diff_html.h"
+#include "analysis/outputs/diff_html.h"
 
 #include "analysis/call_graph.h"
-#include "analysis/export_json.h"
-#include "analysis/html_page.h"
-#include "analysis/json_text.h"
+#include "analysis/outputs/export_json.h"
+#include "analysis/outputs/html_page.h"
+#include "analysis/outputs/json_text.h"
 
 namespace {
 

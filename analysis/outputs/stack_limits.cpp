@@ -1,6 +1,6 @@
 // The functions beyond the stack limits, with the paths of their chains, in the
 // three formats.
-#include "analysis/stack_limits.h"
+#include "analysis/outputs/stack_limits.h"
 
 #include <algorithm>
 #include <cinttypes>

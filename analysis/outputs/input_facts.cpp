@@ -1,5 +1,5 @@
 // The facts of a run's input file.
-#include "analysis/input_facts.h"
+#include "analysis/outputs/input_facts.h"
 
 #include <fcntl.h>
 #include <gelf.h>

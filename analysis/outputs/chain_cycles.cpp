@@ -1,5 +1,5 @@
 // Cycle ids of the recursive components and the worst paths written with them.
-#include "analysis/chain_cycles.h"
+#include "analysis/outputs/chain_cycles.h"
 
 #include <cstddef>
 

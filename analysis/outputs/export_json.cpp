@@ -1,17 +1,17 @@
 // The JSON document of the analysed tables. The two long arrays are formatted in
 // slices on the analysis's threads, each slice by a writer of its own, and joined in
 // order: the document is the same as one writer would make.
-#include "analysis/export_json.h"
+#include "analysis/outputs/export_json.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "analysis/chain_cycles.h"
+#include "analysis/outputs/chain_cycles.h"
 #include "analysis/funcs.h"
-#include "analysis/json_text.h"
-#include "analysis/work_pool.h"
+#include "analysis/outputs/json_text.h"
+#include "support/work_pool.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/call_graph.h"
-#include "analysis/input_facts.h"
-#include "analysis/stack_limits.h"
+#include "analysis/outputs/input_facts.h"
+#include "analysis/outputs/stack_limits.h"
 #include "analysis/symbol_names.h"
 
 struct FunctionFigures {

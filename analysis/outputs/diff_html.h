@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "analysis/build_diff.h"
+#include "analysis/outputs/build_diff.h"
 
 // Writes the page of `diff` to `out`. Its data holds the two inputs' facts (as
 // the JSON diff's "old" and "new"), the totals and one row per added, removed or

@@ -1,5 +1,5 @@
 // The CSV table of the analysed functions.
-#include "analysis/export_csv.h"
+#include "analysis/outputs/export_csv.h"
 
 #include <cinttypes>
 #include <cstring>

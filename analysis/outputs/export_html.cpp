@@ -1,13 +1,13 @@
 // The page of one build: its data in columns, which the page's script reads.
-#include "analysis/export_html.h"
+#include "analysis/outputs/export_html.h"
 
 #include <string>
 
-#include "analysis/chain_cycles.h"
-#include "analysis/export_json.h"
+#include "analysis/outputs/chain_cycles.h"
+#include "analysis/outputs/export_json.h"
 #include "analysis/funcs.h"
-#include "analysis/html_page.h"
-#include "analysis/json_text.h"
+#include "analysis/outputs/html_page.h"
+#include "analysis/outputs/json_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Regular-file opening without blocking, and file stamps.
-#include "analysis/input_file.h"
+#include "support/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

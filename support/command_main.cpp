@@ -1,5 +1,5 @@
 // The common end of every command's main.
-#include "analysis/command_main.h"
+#include "support/command_main.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,14 +1,14 @@
 // Pairing two builds' functions by name, and the diff as a table or as JSON.
-#include "analysis/build_diff.h"
+#include "analysis/outputs/build_diff.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <unordered_map>
 
-#include "analysis/export_csv.h"
-#include "analysis/export_json.h"
+#include "analysis/outputs/export_csv.h"
+#include "analysis/outputs/export_json.h"
 #include "analysis/funcs.h"
-#include "analysis/json_text.h"
+#include "analysis/outputs/json_text.h"
 
 namespace {
 

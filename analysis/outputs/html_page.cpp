@@ -1,9 +1,9 @@
 // The report pages' frame: the head with the stylesheet, the data and the scripts.
-#include "analysis/html_page.h"
+#include "analysis/outputs/html_page.h"
 
 #include <cstring>
 
-#include "analysis/page_assets.h"
+#include "analysis/outputs/page_assets.h"
 
 namespace {
 

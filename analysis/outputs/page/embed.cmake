@@ -1,7 +1,7 @@
 # Turns the page's stylesheet and scripts into one C++ source of NUL-terminated
 # character arrays, so the report pages carry them without reading any file at
 # run time. Run as: cmake -DOUT=file.cpp -DASSETS="symbol=path;..." -P embed.cmake
-set(text "// Made at build time from analysis/page/ by embed.cmake.\n#include \"analysis/page_assets.h\"\n")
+set(text "// Made at build time from analysis/outputs/page/ by embed.cmake.\n#include \"analysis/outputs/page_assets.h\"\n")
 foreach(asset IN LISTS ASSETS)
   string(REGEX MATCH "^([A-Za-z0-9_]+)=(.*)$" matched "${asset}")
   set(symbol "${CMAKE_MATCH_1}")

@@ -1,5 +1,5 @@
 // The lines that end a run unsuccessfully, on the console and standard error.
-#include "analysis/failure_line.h"
+#include "support/failure_line.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "analysis/json_text.h"
+#include "analysis/outputs/json_text.h"
 
 enum class PageKind { Build, Diff };
 

@@ -1,4 +1,4 @@
-// The report pages' stylesheet and scripts (analysis/page/), embedded at build
+// The report pages' stylesheet and scripts (analysis/outputs/page/), embedded at build
 // time: each a NUL-terminated text.
 #pragma once
 

@@ -1,12 +1,12 @@
 // The Graphviz form of the call graph.
-#include "analysis/export_dot.h"
+#include "analysis/outputs/export_dot.h"
 
 #include <cinttypes>
 #include <cstring>
 #include <string>
 
 #include "analysis/funcs.h"
-#include "analysis/utf8_text.h"
+#include "support/utf8_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The message of a failed allocation.
-#include "analysis/out_of_memory.h"
+#include "support/out_of_memory.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "analysis/call_graph.h"
-#include "analysis/input_facts.h"
+#include "analysis/outputs/input_facts.h"
 #include "analysis/symbol_names.h"
 
 // Writes the page of P's tables and their chains (ComputeCallChains) to `out`.

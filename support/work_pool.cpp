@@ -1,5 +1,5 @@
 // A blocking pool of std::jthread workers, made on first use and kept for the run.
-#include "analysis/work_pool.h"
+#include "support/work_pool.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/thread_count.h"
+#include "support/thread_count.h"
 
 namespace {
 

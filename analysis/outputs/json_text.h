@@ -17,7 +17,7 @@
 #include <cstring>
 #include <new>
 
-#include "analysis/utf8_text.h"
+#include "support/utf8_text.h"
 
 // Source encoding: UTF-8 where the bytes are valid UTF-8, single foreign bytes
 // otherwise.

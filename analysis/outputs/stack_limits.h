@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/call_graph.h"
-#include "analysis/chain_cycles.h"
+#include "analysis/outputs/chain_cycles.h"
 #include "analysis/symbol_names.h"
 
 enum class LimitFormat { kText, kGithub, kMarkdown };

@@ -1,5 +1,5 @@
 // The thread count from TAMBERLISK_THREADS or the CPUs this process may use.
-#include "platform/thread_count.h"
+#include "support/thread_count.h"
 
 #include <sched.h>
 #include <unistd.h>

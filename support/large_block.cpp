@@ -1,5 +1,5 @@
 // Large blocks dropped page-range by page-range in parallel, then freed.
-#include "analysis/large_block.h"
+#include "support/large_block.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "analysis/work_pool.h"
+#include "support/work_pool.h"
 
 void FreeLarge(void* block, size_t bytes, int threads) {
   if (block != nullptr && bytes >= grain::kPageDrop.parallelFrom && threads > 1) {
