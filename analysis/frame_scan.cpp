@@ -282,7 +282,7 @@ void ScanFrameLinePPC(FrameScanPPC& scan, const TokenSpan* tokens, int count, st
   scan.regs[first] = ComputedValue(m, ops, scan.regs);
 }
 
-void ScanFrameLine68k(FrameScan68k& scan, int32_t num, PaddedLine line, std::vector<TailCallLine>& tails) {
+void ScanFrameLine68k(FrameScan68k& scan, int32_t num, const Line68k& l, std::vector<TailCallLine>& tails) {
   if (scan.num != num) {
     scan = FrameScan68k{};
     scan.num = num;
@@ -291,12 +291,10 @@ void ScanFrameLine68k(FrameScan68k& scan, int32_t num, PaddedLine line, std::vec
     scan.transferred = false;
     scan.live = scan.allocated;
   }
-  TokenSpan tokens[3];
-  const int labels = line.size() > 0 && line[0] != ' ' ? 1 : 0;
-  const int count = SplitListingTokens(line, tokens, labels + 2);
-  if (count < labels + 1) return;
-  const TokenSpan& mnemonic = tokens[labels];
-  const TokenSpan operand = count >= labels + 2 ? tokens[labels + 1] : TokenSpan{"", 0};
+  if (l.words < 1) return;
+  const TokenSpan& mnemonic = l.mnemonic;
+  const TokenSpan& operand = l.operand;
+  const PaddedLine line = l.line;
   if (MnemonicIs68k(mnemonic, "link")) {
     // "A5,#-N": the displacement after "#-".
     const bool a5 = operand.length >= 5 && (operand.start[0] == 'A' || operand.start[0] == 'a') &&

@@ -61,7 +61,7 @@ struct FrameScan68k {
   bool transferred = false;  // the line before was RTS, BRA or JMP
 };
 
-// One line of function `num` as the 68k reader reads it; a new `num` starts a
-// new scan. A tail call is appended to `tails`, its offset read as the reader reads
-// a line's address.
-void ScanFrameLine68k(FrameScan68k& scan, int32_t num, PaddedLine line, std::vector<TailCallLine>& tails);
+// One line of function `num` with the tokens the 68k reader split it into; a new
+// `num` starts a new scan. A tail call is appended to `tails`, its offset read as
+// the reader reads a line's address.
+void ScanFrameLine68k(FrameScan68k& scan, int32_t num, const Line68k& l, std::vector<TailCallLine>& tails);

@@ -1,9 +1,10 @@
-// The per-line facts of the listing readers' filling pass: self-calls by name and
-// calls through a register.
+// The per-line facts of the listing readers' filling pass: self-calls by name,
+// calls through a register and the frames, gathered per range and merged in order.
 #include "analysis/line_facts.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 LineFacts* lineFacts = nullptr;
@@ -80,84 +81,89 @@ ReadingFacts TakeLineFacts(int32_t numFuncs) {
   return facts;
 }
 
-void RecordFrameScan(const FrameScanPPC& scan, const std::vector<TailCallLine>& tails) {
-  if (lineFacts == nullptr || scan.num < 0) return;
-  const uint8_t bits = (scan.dynamic ? kFactDynamic : 0) | (scan.indirect ? kFactIndirect : 0);
-  std::lock_guard<std::mutex> hold(lineFacts->lock);
-  const size_t at = static_cast<size_t>(scan.num);
-  if (lineFacts->bits.size() <= at) lineFacts->bits.resize(at + 1, 0);
-  if (lineFacts->frame.size() <= at) lineFacts->frame.resize(at + 1, 0);
-  lineFacts->bits[at] |= bits;
-  lineFacts->frame[at] = scan.frame;
-  lineFacts->tailCalls.insert(lineFacts->tailCalls.end(), tails.begin(), tails.end());
+void MergeLineFacts(LineFacts& into, LineFacts&& range) {
+  if (into.bits.size() < range.bits.size()) into.bits.resize(range.bits.size(), 0);
+  for (size_t i = 0; i < range.bits.size(); ++i) into.bits[i] |= range.bits[i];
+  if (into.selfCalls.size() < range.selfCalls.size()) into.selfCalls.resize(range.selfCalls.size(), 0);
+  for (size_t i = 0; i < range.selfCalls.size(); ++i) into.selfCalls[i] += range.selfCalls[i];
+  // Each function's frame scan runs in one range: a frame is set there or nowhere.
+  if (into.frame.size() < range.frame.size()) into.frame.resize(range.frame.size(), 0);
+  for (size_t i = 0; i < range.frame.size(); ++i) {
+    if (range.frame[i] != 0) into.frame[i] = range.frame[i];
+  }
+  into.pending.insert(into.pending.end(), std::make_move_iterator(range.pending.begin()),
+                      std::make_move_iterator(range.pending.end()));
+  into.addressed.insert(into.addressed.end(), range.addressed.begin(), range.addressed.end());
+  into.tailCalls.insert(into.tailCalls.end(), range.tailCalls.begin(), range.tailCalls.end());
 }
 
-void NoteLine68k(const FuncEntry* current, PaddedLine line, int32_t callIndex, int64_t address) {
-  uint8_t bits = LineFacts68k(current->name, line);
+void RecordFrameScan(LineFacts& facts, const FrameScanPPC& scan, const std::vector<TailCallLine>& tails) {
+  if (scan.num < 0) return;
+  const uint8_t bits = (scan.dynamic ? kFactDynamic : 0) | (scan.indirect ? kFactIndirect : 0);
+  const size_t at = static_cast<size_t>(scan.num);
+  if (facts.bits.size() <= at) facts.bits.resize(at + 1, 0);
+  if (facts.frame.size() <= at) facts.frame.resize(at + 1, 0);
+  facts.bits[at] |= bits;
+  facts.frame[at] = scan.frame;
+  facts.tailCalls.insert(facts.tailCalls.end(), tails.begin(), tails.end());
+}
+
+void NoteLine68k(LineFacts& facts, FrameScan68k& scan, const FuncEntry* current, const Line68k& l, int32_t callIndex,
+                 int64_t address) {
+  uint8_t bits = LineFacts68k(current->name, l);
   if (bits & kFactSelfCall) {
-    bits = static_cast<uint8_t>((bits & ~kFactSelfCall) |
-                                SelfCallByAddress(current->num, static_cast<uint32_t>(current->offset), callIndex, address));
+    bits = static_cast<uint8_t>((bits & ~kFactSelfCall) | SelfCallByAddress(facts, current->num,
+                                                                             static_cast<uint32_t>(current->offset),
+                                                                             callIndex, address));
   }
-  if (bits != 0) RecordLineFacts(current->num, bits);
-  // One thread reads 68k listings: the scan's state needs no lock.
-  FrameScan68k& scan = lineFacts->scan68k;
-  ScanFrameLine68k(scan, current->num, line, lineFacts->tailCalls);
+  if (bits != 0) RecordLineFacts(facts, current->num, bits);
+  ScanFrameLine68k(scan, current->num, l, facts.tailCalls);
   if (scan.allocated) {
     const size_t at = static_cast<size_t>(current->num);
-    if (lineFacts->frame.size() <= at) lineFacts->frame.resize(at + 1, 0);
-    lineFacts->frame[at] = scan.frame;
+    if (facts.frame.size() <= at) facts.frame.resize(at + 1, 0);
+    facts.frame[at] = scan.frame;
   }
 }
 
-void RecordLineFacts(int32_t num, uint8_t bits) {
-  if (lineFacts == nullptr || num < 0) return;
-  std::lock_guard<std::mutex> hold(lineFacts->lock);
+void RecordLineFacts(LineFacts& facts, int32_t num, uint8_t bits) {
+  if (num < 0) return;
   size_t at = static_cast<size_t>(num);
-  if (lineFacts->bits.size() <= at) lineFacts->bits.resize(at + 1, 0);
-  lineFacts->bits[at] |= bits;
+  if (facts.bits.size() <= at) facts.bits.resize(at + 1, 0);
+  facts.bits[at] |= bits;
   if (bits & kFactSelfCall) {
-    if (lineFacts->selfCalls.size() <= at) lineFacts->selfCalls.resize(at + 1, 0);
-    ++lineFacts->selfCalls[at];
+    if (facts.selfCalls.size() <= at) facts.selfCalls.resize(at + 1, 0);
+    ++facts.selfCalls[at];
   }
 }
 
-void RecordPendingSelfCall(int32_t num, const char* name, size_t length, int32_t callIndex, int64_t address) {
-  if (lineFacts == nullptr || num < 0) return;
-  std::lock_guard<std::mutex> hold(lineFacts->lock);
-  lineFacts->pending.push_back(PendingSelfCall{num, std::string(name, length), callIndex, address});
-}
-
-void RecordAddressedSelfCall(int32_t num, int32_t callIndex) {
-  if (lineFacts == nullptr || num < 0) return;
-  std::lock_guard<std::mutex> hold(lineFacts->lock);
-  lineFacts->addressed.push_back(AddressedSelfCall{num, callIndex});
-}
-
-uint8_t SelfCallByAddress(int32_t num, uint32_t start, int32_t callIndex, int64_t address) {
+uint8_t SelfCallByAddress(LineFacts& facts, int32_t num, uint32_t start, int32_t callIndex, int64_t address) {
   if (address == kNoCallAddress || address == start || callIndex < 0) return kFactSelfCall;
-  RecordAddressedSelfCall(num, callIndex);
+  if (num >= 0) facts.addressed.push_back(AddressedSelfCall{num, callIndex});
   return 0;
 }
 
-void NoteObjdumpLine(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count, int32_t callIndex,
-                     int64_t address) {
+void NoteObjdumpLine(LineFacts& facts, const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count,
+                     int32_t callIndex, int64_t address) {
   // The entry's place, not its num field: another thread may still be writing it.
   const int32_t num = static_cast<int32_t>(current - P.funcs);
   const char* pending = nullptr;
   size_t pendingLength = 0;
   uint8_t bits = LineFactsPPC(nameKnown ? current->name : nullptr, tokens, count, &pending, &pendingLength);
   if (bits & kFactSelfCall) {
-    bits = static_cast<uint8_t>((bits & ~kFactSelfCall) |
-                                SelfCallByAddress(num, static_cast<uint32_t>(current->offset), callIndex, address));
+    bits = static_cast<uint8_t>((bits & ~kFactSelfCall) | SelfCallByAddress(facts, num,
+                                                                             static_cast<uint32_t>(current->offset),
+                                                                             callIndex, address));
   }
-  if (bits != 0) RecordLineFacts(num, bits);
-  if (pending != nullptr) RecordPendingSelfCall(num, pending, pendingLength, callIndex, address);
+  if (bits != 0) RecordLineFacts(facts, num, bits);
+  if (pending != nullptr) {
+    facts.pending.push_back(PendingSelfCall{num, std::string(pending, pendingLength), callIndex, address});
+  }
 }
 
 uint8_t LineFactsPPC(const char* name, const TokenSpan* tokens, int count, const char** pendingName,
                      size_t* pendingLength) {
-  // address, four instruction bytes, mnemonic: a function line's second token is "<name>:".
-  if (count < 6 || tokens[1].start[0] == '<') return 0;
+  // address, four instruction bytes, mnemonic.
+  if (count < 6) return 0;
   const TokenSpan& mnemonic = tokens[5];
   uint8_t bits = 0;
   const char* called;
@@ -177,13 +183,10 @@ uint8_t LineFactsPPC(const char* name, const TokenSpan* tokens, int count, const
   return bits;
 }
 
-uint8_t LineFacts68k(const char* name, PaddedLine line) {
-  // The reader's tokens: label (unless column 1 holds a blank), mnemonic, operand.
-  TokenSpan tokens[3];
-  const int labels = line.size() > 0 && line[0] != ' ' ? 1 : 0;
-  if (SplitListingTokens(line, tokens, labels + 2) < labels + 2) return 0;
-  const TokenSpan& mnemonic = tokens[labels];
-  const TokenSpan& operand = tokens[labels + 1];
+uint8_t LineFacts68k(const char* name, const Line68k& l) {
+  if (l.words < 2) return 0;
+  const TokenSpan& mnemonic = l.mnemonic;
+  const TokenSpan& operand = l.operand;
   uint8_t bits = 0;
   const bool jsr = MnemonicIs68k(mnemonic, "jsr");
   if ((jsr || MnemonicIs68k(mnemonic, "bsr")) && TokenIs(operand, name)) bits |= kFactSelfCall;

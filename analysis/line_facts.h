@@ -1,17 +1,16 @@
 // Facts about single listing lines that the function and call tables do not keep:
 // whether a function calls itself by its own name, whether it calls through a
 // register, and the frame it allocates with its tail calls (frame_scan.h). The
-// readers hand every line of their filling pass to one hook; nothing is gathered
-// (and the hook costs one test of a null pointer) unless a caller has started a
-// collection with StartLineFacts before the reading.
+// readers hand the tokens of every line of their filling pass to one hook; nothing
+// is gathered (and the hook costs one test of a null pointer) unless a caller has
+// started a collection with StartLineFacts before the reading.
 //
-// The facts of a function are the OR of the facts of its lines, so lines may be
-// noted in any order and from several threads at once: the result is the same.
+// Each range of a reading gathers into a collection of its own, which only its task
+// writes; the reader merges them into the reading's collection in listing order.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,16 +44,14 @@ struct AddressedSelfCall {
   int32_t callIndex;
 };
 
-// The collection of one reading: fact bits by function number.
+// The collection of one reading or of one range of it: fact bits by function number.
 struct LineFacts {
-  std::mutex lock;            // guards all; taken only for lines that hold a fact
   std::vector<uint8_t> bits;  // grows to the highest function number noted
   std::vector<int32_t> selfCalls;  // lines calling their own function, likewise
   std::vector<PendingSelfCall> pending;
   std::vector<AddressedSelfCall> addressed;
   std::vector<uint32_t> frame;           // by function number; grows as bits do
-  std::vector<TailCallLine> tailCalls;   // in any order
-  FrameScan68k scan68k;                  // the 68k reader's scan of its current function
+  std::vector<TailCallLine> tailCalls;   // in listing order
 };
 
 // What a reading's collection gives: by function number, the fact bits, the
@@ -67,7 +64,7 @@ struct ReadingFacts {
   std::vector<TailCallLine> tailCalls;
 };
 
-// The collection in progress, or null (the default: nothing is gathered).
+// The reading's collection in progress, or null (the default: nothing is gathered).
 extern LineFacts* lineFacts;
 
 // Starts a collection for the next reading, replacing any earlier one.
@@ -78,63 +75,64 @@ void StartLineFacts();
 // entries (so it is called after the resolution). Without a collection, all zeros.
 ReadingFacts TakeLineFacts(int32_t numFuncs);
 
+// Adds a range's collection to `into`, the collection of the ranges before it:
+// bits OR'ed, self-call counts added, frames set, lists appended.
+void MergeLineFacts(LineFacts& into, LineFacts&& range);
+
 // Records the end of a function's frame scan: its frame, its dynamic and indirect
 // facts, and the tail calls it found.
-void RecordFrameScan(const FrameScanPPC& scan, const std::vector<TailCallLine>& tails);
+void RecordFrameScan(LineFacts& facts, const FrameScanPPC& scan, const std::vector<TailCallLine>& tails);
 
-// The facts of one PowerPC objdump line, split into `count` white-space tokens
-// (at most 8 read), inside the function named `name`:
+// The facts of one PowerPC objdump line other than a function line, split into
+// `count` white-space tokens (at most 8 read), inside the function named `name`:
 // - kFactSelfCall: the mnemonic (token 6) is bl or bla and the symbol token
 //   (token 8) is exactly "<name>", without a "+offset";
 // - kFactIndirect: the mnemonic ends in "ctrl" or "lrl", optionally followed by
 //   '+' or '-' (bctrl, bcctrl, blrl, beqctrl+, ...).
-// A function line ("00100200 <main>:") holds no fact.
 // `name` null: the caller's name is not known yet; then a bl/bla line whose
 // symbol could name it sets `pendingName` (its length in `pendingLength`) instead
 // of kFactSelfCall.
 uint8_t LineFactsPPC(const char* name, const TokenSpan* tokens, int count, const char** pendingName = nullptr,
                      size_t* pendingLength = nullptr);
 
-// The facts of one examined 68k line (the reader's label / mnemonic / operand
-// tokens, the label only when column 1 is not a blank) inside the function named
-// `name`. The mnemonic is compared without regard to case and with any size
+// The facts of one examined 68k line (the reader's tokens) inside the function
+// named `name`. The mnemonic is compared without regard to case and with any size
 // suffix (".S", ".W", ".L") dropped:
 // - kFactSelfCall: BSR or JSR whose operand token is exactly the name;
 // - kFactIndirect: JSR or JMP whose operand token holds '('.
-uint8_t LineFacts68k(const char* name, PaddedLine line);
+uint8_t LineFacts68k(const char* name, const Line68k& l);
 
-// Records fact bits for function `num` in the collection in progress.
-void RecordLineFacts(int32_t num, uint8_t bits);
-// Records a call by name from function `num` whose name is not known yet.
-void RecordPendingSelfCall(int32_t num, const char* name, size_t length, int32_t callIndex, int64_t address);
-// Records a call by function `num`'s own name to an address other than its start.
-void RecordAddressedSelfCall(int32_t num, int32_t callIndex);
+// Records fact bits for function `num`.
+void RecordLineFacts(LineFacts& facts, int32_t num, uint8_t bits);
 
 // A self-call by name of function `num` that starts at `start`, from a line of call
 // entry `callIndex` (or -1) that gives `address`: its bit when the address is none or
-// the start, else recorded to be judged after the resolution (and no bit now).
-uint8_t SelfCallByAddress(int32_t num, uint32_t start, int32_t callIndex, int64_t address);
+// the start, else recorded in `facts` to be judged after the resolution (and no bit now).
+uint8_t SelfCallByAddress(LineFacts& facts, int32_t num, uint32_t start, int32_t callIndex, int64_t address);
 
 // The objdump hook's work: `nameKnown` false for the lines before a range's first
 // function line, whose function another thread may still be writing; its entry
 // is then not read, only its place in the table. `callIndex` is the line's call
 // entry (or -1) and `address` the target address it gives.
-void NoteObjdumpLine(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count, int32_t callIndex,
+void NoteObjdumpLine(LineFacts& facts, const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count, int32_t callIndex,
                      int64_t address);
 
-// The readers' hooks: one call per line of the filling pass, after the line's
-// function entry (if it is a function line) has been added; `current` is the
+// The readers' hooks: one call per line of the filling pass (the PowerPC reader's
+// function lines excepted), after the line's function entry (if it is a function
+// line) has been added, into `facts` (null: nothing gathered); `current` is the
 // entry of the function the line belongs to, or null.
-inline void NoteLineFactsPPC(const FuncEntry* current, bool nameKnown, const TokenSpan* tokens, int count,
-                             int32_t callIndex, int64_t address) {
-  if (lineFacts != nullptr && current != nullptr) {
-    NoteObjdumpLine(current, nameKnown, tokens, count, callIndex, address);
+inline void NoteLineFactsPPC(LineFacts* facts, const FuncEntry* current, bool nameKnown, const TokenSpan* tokens,
+                             int count, int32_t callIndex, int64_t address) {
+  if (facts != nullptr && current != nullptr) {
+    NoteObjdumpLine(*facts, current, nameKnown, tokens, count, callIndex, address);
   }
 }
 // The 68k reader's lines come in listing order on one thread: the hook also follows
 // each function's frame (LINK, UNLK) and its tail calls (BRA or JMP to a name taken
-// without a frame).
-void NoteLine68k(const FuncEntry* current, PaddedLine line, int32_t callIndex, int64_t address);
-inline void NoteLineFacts68k(const FuncEntry* current, PaddedLine line, int32_t callIndex, int64_t address) {
-  if (lineFacts != nullptr && current != nullptr) NoteLine68k(current, line, callIndex, address);
+// without a frame) in the reader's `scan`.
+void NoteLine68k(LineFacts& facts, FrameScan68k& scan, const FuncEntry* current, const Line68k& l, int32_t callIndex,
+                 int64_t address);
+inline void NoteLineFacts68k(LineFacts* facts, FrameScan68k& scan, const FuncEntry* current, const Line68k& l,
+                             int32_t callIndex, int64_t address) {
+  if (facts != nullptr && current != nullptr) NoteLine68k(*facts, scan, current, l, callIndex, address);
 }

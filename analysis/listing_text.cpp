@@ -95,6 +95,19 @@ bool IsSymbolOfStart(const TokenSpan& symbol) {
   return OffsetSuffixAt(symbol.start, 1, symbol.length - 1) == symbol.length - 1;
 }
 
+Line68k SplitLine68k(PaddedLine line) {
+  Line68k l;
+  l.line = line;
+  TokenSpan tokens[3];
+  const int labels = line.size() > 0 && line[0] != ' ' ? 1 : 0;
+  const int count = SplitListingTokens(line, tokens, labels + 2);
+  if (labels == 1 && count >= 1) l.label = tokens[0];
+  l.words = count - labels > 0 ? count - labels : 0;
+  if (l.words >= 1) l.mnemonic = tokens[labels];
+  if (l.words >= 2) l.operand = tokens[labels + 1];
+  return l;
+}
+
 bool MnemonicIs68k(const TokenSpan& mnemonic, const char* base) {
   const size_t n = std::strlen(base);
   if (mnemonic.length < n) return false;

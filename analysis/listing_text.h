@@ -22,6 +22,19 @@ struct TokenSpan {
 // found. It reads the line in 64-byte blocks, which the padded line allows.
 int SplitListingTokens(PaddedLine line, TokenSpan* spans, int most);
 
+// A 68k line's tokens: column 1 decides them, a blank giving mnemonic and operand,
+// anything else label, mnemonic and operand. `words` counts the mnemonic and the
+// operand found (0 to 2); a token not found is {"", 0}. The reader splits each line
+// once and hands these tokens to the line facts and the frame scan.
+struct Line68k {
+  PaddedLine line;
+  int words = 0;
+  TokenSpan label{"", 0};
+  TokenSpan mnemonic{"", 0};
+  TokenSpan operand{"", 0};
+};
+Line68k SplitLine68k(PaddedLine line);
+
 // The index of a final "+0x..." offset (a '+', "0x" and one or more hexadecimal
 // digits running to the end) within text[from, length), or `length` when the text
 // does not end in one. "setup+0x8c" gives 5; "operator++()" gives its length.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/call_addresses.h"
+#include "analysis/frame_scan.h"
 #include "analysis/funcs.h"
 #include "analysis/line_facts.h"
 #include "analysis/line_reader.h"
@@ -26,23 +27,16 @@ struct Tokens68k {
   char operand[256] = "";  // the call's target name: up to 255 characters
 };
 
-// Column 1 decides the tokens: a blank gives mnemonic and operand, anything else
-// label, mnemonic and operand. The label is emptied first. Returns where the
+// Fills the buffers from the line's tokens (SplitLine68k): the label is emptied
+// first, a token the line lacks leaves its buffer as it was. Returns where the
 // line's operand token ends, or 0 when the line has none.
-size_t ReadTokens(Tokens68k& t, PaddedLine line) {
-  TokenSpan tokens[3];
-  const bool labelled = line[0] != ' ';
-  const int count = SplitListingTokens(line, tokens, labelled ? 3 : 2);
-  char* const buffers[3] = {t.label, t.mnemonic, t.operand};
-  const size_t sizes[3] = {sizeof t.label, sizeof t.mnemonic, sizeof t.operand};
+size_t ReadTokens(Tokens68k& t, const Line68k& l) {
   t.label[0] = '\0';
-  for (int i = 0; i < count; ++i) {
-    int b = labelled ? i : i + 1;
-    CopyBounded(buffers[b], sizes[b], tokens[i].start, tokens[i].length);
-  }
-  const int operand = labelled ? 2 : 1;
-  if (count <= operand) return 0;
-  return static_cast<size_t>(tokens[operand].start - line.data()) + tokens[operand].length;
+  if (l.label.length > 0) CopyBounded(t.label, sizeof t.label, l.label.start, l.label.length);
+  if (l.words >= 1) CopyBounded(t.mnemonic, sizeof t.mnemonic, l.mnemonic.start, l.mnemonic.length);
+  if (l.words < 2) return 0;
+  CopyBounded(t.operand, sizeof t.operand, l.operand.start, l.operand.length);
+  return static_cast<size_t>(l.operand.start - l.line.data()) + l.operand.length;
 }
 
 // The offset text of a line: from its last '$' up to the line's last character,
@@ -115,7 +109,7 @@ int32_t ReadFuncsAdis(FILE* file, FILE* console) {
     LineCursor lines(text, 0, text.size());
     while (lines.Next(line)) {
       if (line.size() <= kShortLine) continue;
-      ReadTokens(t, line);
+      ReadTokens(t, SplitLine68k(line));
       if (IsFunc68k(line.data())) {
         ++functions;
         if (debug) std::fprintf(console, "FUNC: %s \n", t.label);
@@ -135,10 +129,12 @@ int32_t ReadFuncsAdis(FILE* file, FILE* console) {
   Tokens68k t;
   char offsetText[40] = "";
   FuncEntry* current = nullptr;
+  FrameScan68k scan;  // of the current function, for the line facts
   LineCursor lines(text, 0, text.size());
   while (lines.Next(line)) {
     if (line.size() <= kShortLine) continue;
-    const size_t afterOperand = ReadTokens(t, line);
+    const Line68k split = SplitLine68k(line);
+    const size_t afterOperand = ReadTokens(t, split);
     GetOffsetText(line.data(), line.size(), offsetText);
     if (debug) std::fprintf(console, "%s | %s | %s | %s\n", t.label, t.mnemonic, t.operand, offsetText);
     if (IsFunc68k(line.data()) && P.numFuncs < P.capFuncs - 1) {
@@ -164,7 +160,7 @@ int32_t ReadFuncsAdis(FILE* file, FILE* console) {
     if (CutOperand(t.operand, stack) > 0 && current != nullptr && stack > static_cast<uint32_t>(current->stack)) {
       current->stack = static_cast<int32_t>(stack);
     }
-    NoteLineFacts68k(current, line, callIndex, address);
+    NoteLineFacts68k(lineFacts, scan, current, split, callIndex, address);
   }
 
   EndFuncs(offsetText, console);

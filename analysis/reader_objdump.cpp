@@ -8,6 +8,7 @@
 // its first function line give the function before it, the symbol token that its
 // early symbol lines take over from earlier lines, and the last offset token.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "analysis/call_addresses.h"
@@ -157,6 +158,7 @@ struct RangeFill {
   SymbolKind symbolKind = SymbolKind::kToken;
   bool offsetSet = false;
   char offset[40] = "";
+  LineFacts facts;  // with a collection in progress: the line facts of the range's lines
 };
 
 RangeCount CountRange(const ListingText& text, size_t begin, size_t end) {
@@ -187,6 +189,7 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
   int64_t nextCall = fill.firstCall;
   FuncEntry* current = fill.firstFunc > 0 ? &P.funcs[fill.firstFunc - 1] : nullptr;
   bool leading = true;  // before the range's first function line
+  LineFacts* const facts = lineFacts != nullptr ? &fill.facts : nullptr;
 
   LineCursor lines(text, begin, end);
   PaddedLine line;
@@ -275,7 +278,7 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
         }
       }
     }
-    NoteLineFactsPPC(current, !leading, l.tokens, l.count, callIndex, address);
+    if (!l.functionLine) NoteLineFactsPPC(facts, current, !leading, l.tokens, l.count, callIndex, address);
   }
   fill.symbolSet = symbolKnown;
   fill.symbolKind = symbolKind;
@@ -287,8 +290,8 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
 // The frame scan of the functions whose function lines lie in [begin, end): from
 // the first of them on, past `end` up to the next function line, so that every
 // function is scanned whole by one range. Function numbers count from `firstFunc`,
-// as the fill pass gave them.
-void ScanFramesOfRange(const ListingText& text, size_t begin, size_t end, int64_t firstFunc) {
+// as the fill pass gave them; the frames go into the range's `facts`.
+void ScanFramesOfRange(const ListingText& text, size_t begin, size_t end, int64_t firstFunc, LineFacts& facts) {
   LineCursor lines(text, begin, text.size());
   PaddedLine line;
   FrameScanPPC scan;
@@ -300,7 +303,7 @@ void ScanFramesOfRange(const ListingText& text, size_t begin, size_t end, int64_
     if (!open && at >= end) return;
     ObjdumpLine l = ReadObjdumpLine(line, 8);
     if (l.functionLine) {
-      if (open) RecordFrameScan(scan, tails);
+      if (open) RecordFrameScan(facts, scan, tails);
       tails.clear();
       open = at < end;
       if (!open) return;
@@ -312,7 +315,7 @@ void ScanFramesOfRange(const ListingText& text, size_t begin, size_t end, int64_
       ScanFrameLinePPC(scan, l.tokens, l.count, tails);
     }
   }
-  if (open) RecordFrameScan(scan, tails);
+  if (open) RecordFrameScan(facts, scan, tails);
 }
 
 }  // namespace
@@ -378,8 +381,8 @@ int32_t ReadFuncsObjdump(FILE* file, FILE* console) {
   if (lineFacts != nullptr) {
     ParallelForEach(
         fills,
-        [&](const RangeFill& fill, const WorkSlice& r) {
-          ScanFramesOfRange(text, cuts[r.index], cuts[r.index + 1], fill.firstFunc);
+        [&](RangeFill& fill, const WorkSlice& r) {
+          ScanFramesOfRange(text, cuts[r.index], cuts[r.index + 1], fill.firstFunc, fill.facts);
         },
         threads);
   }
@@ -404,6 +407,7 @@ int32_t ReadFuncsObjdump(FILE* file, FILE* console) {
       carriedKind = fill.symbolKind;
     }
     if (fill.offsetSet) std::memcpy(offset, fill.offset, sizeof offset);
+    if (lineFacts != nullptr) MergeLineFacts(*lineFacts, std::move(fill.facts));
   }
   P.numFuncs = static_cast<int32_t>(functions);
   P.numCalls = static_cast<int32_t>(calls);

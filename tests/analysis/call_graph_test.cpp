@@ -64,7 +64,7 @@ TEST(LineFacts, M68kLines) {
       {"         MOVE.L  (A0),D0                $00001004", 0},
       {"         RTS                                     ", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(LineFacts68k("_fact", PaddedText(c.line).line()), c.bits) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(LineFacts68k("_fact", SplitLine68k(PaddedText(c.line).line())), c.bits) << c.line;
 }
 
 std::string Func(const char* address, const char* name, int frame) {

@@ -132,7 +132,7 @@ TEST(FrameScan, M68kLinkFrames) {
   };
   FrameScan68k scan;
   std::vector<TailCallLine> tails;
-  for (const char* line : lines) ScanFrameLine68k(scan, 3, PaddedText(line).line(), tails);
+  for (const char* line : lines) ScanFrameLine68k(scan, 3, SplitLine68k(PaddedText(line).line()), tails);
   EXPECT_EQ(scan.frame, 32u);  // the first LINK; the displacements through A5 are the stack figure's
   ASSERT_EQ(tails.size(), 1u);  // the JMP is taken with a frame: a call
   EXPECT_EQ(tails[0].num, 3);
