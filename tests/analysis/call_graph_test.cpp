@@ -218,9 +218,31 @@ TEST(CallChains, DeepChainNeedsNoRecursion) {
 
 TEST(CallChains, SameMarksWhenTheListingIsReadInManyRanges) {
   // Small ranges put many lines before a range's first function line, where the
-  // function's name is judged only after the reading.
+  // function's name is judged only after the reading; each range gathers its own
+  // facts, and the merged ones equal those of the listing read whole, the tail
+  // calls in the same order.
+  for (const char* fixture : {"chains", "frames", "dynamic"}) {
+    const std::string text = ReadFile(std::string(TAMBERLISK_TEST_DIR) + "/fixtures/" + fixture + ".asm");
+    ASSERT_FALSE(text.empty()) << fixture;
+    StartLineFacts();
+    ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump), 1) << fixture;
+    const ReadingFacts wholeFacts = TakeLineFacts(P.numFuncs);
+    for (size_t rangeBytes : {1, 64, 200, 1000}) {
+      AnalysisSplit split(4, rangeBytes);
+      StartLineFacts();
+      ASSERT_EQ(AnalyseText(text, ReadFuncsObjdump), 1) << fixture;
+      const ReadingFacts facts = TakeLineFacts(P.numFuncs);
+      EXPECT_EQ(facts.bits, wholeFacts.bits) << fixture << ", " << rangeBytes;
+      EXPECT_EQ(facts.frame, wholeFacts.frame) << fixture << ", " << rangeBytes;
+      EXPECT_EQ(facts.selfCalls, wholeFacts.selfCalls) << fixture << ", " << rangeBytes;
+      ASSERT_EQ(facts.tailCalls.size(), wholeFacts.tailCalls.size()) << fixture << ", " << rangeBytes;
+      for (size_t i = 0; i < facts.tailCalls.size(); ++i) {
+        EXPECT_EQ(facts.tailCalls[i].num, wholeFacts.tailCalls[i].num) << fixture << ", " << rangeBytes;
+        EXPECT_EQ(facts.tailCalls[i].offset, wholeFacts.tailCalls[i].offset) << fixture << ", " << rangeBytes;
+      }
+    }
+  }
   const std::string text = ReadFile(std::string(TAMBERLISK_TEST_DIR) + "/fixtures/chains.asm");
-  ASSERT_FALSE(text.empty());
   const CallChains whole = ChainsOf(text);
   for (size_t rangeBytes : {64, 200, 1000}) {
     AnalysisSplit split(4, rangeBytes);
