@@ -189,7 +189,6 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
   int64_t nextCall = fill.firstCall;
   FuncEntry* current = fill.firstFunc > 0 ? &P.funcs[fill.firstFunc - 1] : nullptr;
   bool leading = true;  // before the range's first function line
-  LineFacts* const facts = lineFacts != nullptr ? &fill.facts : nullptr;
 
   LineCursor lines(text, begin, end);
   PaddedLine line;
@@ -278,7 +277,10 @@ void FillRange(const ListingText& text, size_t begin, size_t end, bool first, Ra
         }
       }
     }
-    if (!l.functionLine) NoteLineFactsPPC(facts, current, !leading, l.tokens, l.count, callIndex, address);
+    // With a collection in progress, the range gathers into its own.
+    if (lineFacts != nullptr && !l.functionLine) {
+      NoteLineFactsPPC(&fill.facts, current, !leading, l.tokens, l.count, callIndex, address);
+    }
   }
   fill.symbolSet = symbolKnown;
   fill.symbolKind = symbolKind;
