@@ -17,8 +17,8 @@
 #include "analysis/funcs.h"
 #include "analysis/readers.h"
 #include "tests/analysis/analysis_fixture.h"
-#include "tests/analysis/run_program.h"
 #include "tests/support/read_file.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

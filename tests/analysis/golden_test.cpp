@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/analysis/run_program.h"
+#include "tests/analysis/report_run.h"
 #include "tests/support/read_file.h"
 #include "tests/support/scratch.h"
 

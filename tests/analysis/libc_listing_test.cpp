@@ -17,8 +17,8 @@
 #include "analysis/readers.h"
 #include "tests/analysis/analysis_fixture.h"
 #include "tests/analysis/literal_analysis.h"
-#include "tests/analysis/run_program.h"
 #include "tests/support/read_file.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "analysis/line_facts.h"
 #include "analysis/readers.h"
 #include "tests/analysis/analysis_fixture.h"
-#include "tests/analysis/run_program.h"
+#include "tests/analysis/report_run.h"
 #include "tests/support/read_file.h"
 
 namespace {

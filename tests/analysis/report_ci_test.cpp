@@ -9,6 +9,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@
 
 #include "analysis/outputs/build_diff.h"
 
-#include "tests/analysis/run_program.h"
 #include "tests/support/read_file.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ size_t Lines(const std::string& text) {
 // A fresh, empty directory for output files.
 std::string FreshDirectory(const char* name) {
   const std::string dir = ::testing::TempDir() + name + std::to_string(getpid());
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
   return dir;
 }
 

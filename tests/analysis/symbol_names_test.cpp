@@ -10,7 +10,7 @@
 
 #include "analysis/readers.h"
 #include "tests/analysis/analysis_fixture.h"
-#include "tests/analysis/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "disasm/objdump_segments.h"
 #include "platform/available_memory.h"
 #include "platform/host_command.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -124,14 +125,10 @@ TEST_P(SegmentsOfEveryElf, JoinToOneObjdumpsListing) {
   }
 }
 
-// What a command prints on standard output.
-std::string OutputOf(const std::string& command) {
+// What a program prints on standard output.
+std::string OutputOf(const std::vector<std::string>& arguments) {
   std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-  }
+  RunProgram(arguments, {}, text);
   return text;
 }
 
@@ -152,7 +149,7 @@ struct ReadelfView {
 
 ReadelfView Readelf(const std::string& path) {
   ReadelfView view;
-  std::istringstream headers(OutputOf(std::string(kReadelf) + " -S -W '" + path + "'"));
+  std::istringstream headers(OutputOf({kReadelf, "-S", "-W", path}));
   for (std::string line; std::getline(headers, line);) {
     const size_t open = line.find('['), close = line.find(']');
     if (open == std::string::npos || close == std::string::npos || line.compare(open, 4, "[Nr]") == 0) continue;
@@ -167,7 +164,7 @@ ReadelfView Readelf(const std::string& path) {
     sec.size = std::stoull(f[4], nullptr, 16);
     sec.disassembled = flags.find('X') != std::string::npos && f[1] != "NOBITS" && sec.size > 0;
   }
-  std::istringstream symbols(OutputOf(std::string(kReadelf) + " -s -W '" + path + "'"));
+  std::istringstream symbols(OutputOf({kReadelf, "-s", "-W", path}));
   std::vector<ReadelfView::Symbol>* table = nullptr;
   for (std::string line; std::getline(symbols, line);) {
     if (line.rfind("Symbol table '", 0) == 0) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/read_file.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -75,7 +76,21 @@ std::string ElfHeader(unsigned type, unsigned machine) {
 }
 
 // The host's PowerPC binutils make the listings and the stripped executable.
-bool HaveTool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+bool HaveTool(const char* tool) {
+  ProgramRun quiet;
+  quiet.outputPath = "/dev/null";
+  quiet.quietErrors = true;
+  std::string unused;
+  return RunProgram({tool, "--version"}, quiet, unused) == 0;
+}
+
+// Runs a program with its standard output into the file `path`; its exit status.
+int RunInto(const std::string& path, const std::vector<std::string>& arguments) {
+  ProgramRun run;
+  run.outputPath = path;
+  std::string unused;
+  return RunProgram(arguments, run, unused);
+}
 
 TEST_F(RefusalsTest, ExecutablesOfTheWrongKindAreRefusedBeforeDisassembly) {
   const struct {
@@ -146,15 +161,13 @@ TEST_F(RefusalsTest, FilesThatAreNoListingGiveTheReportAndStatusOne) {
 TEST_F(RefusalsTest, AListingWithoutInstructionBytesIsRefused) {
   if (!HaveTool("powerpc-linux-gnu-objdump")) GTEST_SKIP() << "no powerpc-linux-gnu-objdump";
   const std::string listing = (dir / "bare.asm").string();
-  ASSERT_EQ(std::system(("powerpc-linux-gnu-objdump -d --no-show-raw-insn " + std::string(SAMPLE_EXECUTABLE) + " >" +
-                         listing).c_str()),
-            0);
+  ASSERT_EQ(RunInto(listing, {"powerpc-linux-gnu-objdump", "-d", "--no-show-raw-insn", SAMPLE_EXECUTABLE}), 0);
   EXPECT_EQ(Report({listing}), 1);
   EXPECT_EQ(Stderr(), "tamberlisk-report: " + listing +
                           ": the instruction lines have no instruction bytes (objdump --no-show-raw-insn): make the "
                           "listing with objdump -d alone\n");
   // The same executable's listing with its bytes reads as ever.
-  ASSERT_EQ(std::system(("powerpc-linux-gnu-objdump -d " + std::string(SAMPLE_EXECUTABLE) + " >" + listing).c_str()), 0);
+  ASSERT_EQ(RunInto(listing, {"powerpc-linux-gnu-objdump", "-d", SAMPLE_EXECUTABLE}), 0);
   EXPECT_EQ(Report({listing}), 0);
   EXPECT_EQ(Stderr(), "");
 }
@@ -162,7 +175,8 @@ TEST_F(RefusalsTest, AListingWithoutInstructionBytesIsRefused) {
 TEST_F(RefusalsTest, AStrippedExecutableIsAnalysedWithOneWarning) {
   if (!HaveTool("powerpc-linux-gnu-strip")) GTEST_SKIP() << "no powerpc-linux-gnu-strip";
   const std::string stripped = (dir / "stripped").string();
-  ASSERT_EQ(std::system(("powerpc-linux-gnu-strip -o " + stripped + " " + SAMPLE_EXECUTABLE).c_str()), 0);
+  std::string unused;
+  ASSERT_EQ(RunProgram({"powerpc-linux-gnu-strip", "-o", stripped, SAMPLE_EXECUTABLE}, {}, unused), 0);
   EXPECT_EQ(Report({stripped}), 0);
   EXPECT_EQ(Stderr(), "Warning: " + stripped +
                           " has no symbol table (stripped): objdump names the code after the exported symbols only, "

@@ -1,5 +1,5 @@
 // Test helper: runs a program directly (no shell) and collects its exit status and
-// standard output; the report command in particular, with its standard error.
+// standard output.
 #pragma once
 
 #include <string>
@@ -17,15 +17,3 @@ struct ProgramRun {
 // returned in `output`. Returns the exit status, or -1 when the program could not
 // be started or did not exit normally.
 int RunProgram(const std::vector<std::string>& arguments, const ProgramRun& run, std::string& output);
-
-// A run of the report command: its exit status (-1 when it did not exit), its
-// standard output and its standard error.
-struct ReportRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// tamberlisk-report with blank-separated arguments, in `workDir` (the analysis
-// tests' source folder when empty).
-ReportRun RunReport(const std::string& arguments, const std::string& workDir = "");

@@ -1,5 +1,5 @@
 // Starting a program with posix_spawnp and reading its output through a pipe.
-#include "tests/analysis/run_program.h"
+#include "tests/support/run_program.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -7,10 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <sstream>
-
-#include "tests/support/read_file.h"
 
 extern char** environ;
 
@@ -78,27 +74,4 @@ int RunProgram(const std::vector<std::string>& arguments, const ProgramRun& run,
     if (errno != EINTR) return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-ReportRun RunReport(const std::string& arguments, const std::string& workDir) {
-  std::vector<std::string> argv = {TAMBERLISK_REPORT};
-  std::istringstream words(arguments);
-  for (std::string word; words >> word;) argv.push_back(word);
-  ProgramRun program;
-  program.workDir = workDir.empty() ? TAMBERLISK_TEST_DIR : workDir;
-  char errorPath[] = "/tmp/tamberlisk-report-stderr-XXXXXX";
-  const int errorFd = mkstemp(errorPath);
-  if (errorFd >= 0) {
-    close(errorFd);
-    program.errorPath = errorPath;
-  } else {
-    program.quietErrors = true;
-  }
-  ReportRun run;
-  run.status = RunProgram(argv, program, run.out);
-  if (errorFd >= 0) {
-    run.err = ReadFile(errorPath);
-    std::remove(errorPath);
-  }
-  return run;
 }
