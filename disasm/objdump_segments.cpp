@@ -20,6 +20,7 @@
 #include "platform/command_progress.h"
 #include "platform/host_command.h"
 #include "platform/output_write.h"
+#include "platform/unique_fd.h"
 #include "support/thread_count.h"
 
 namespace disasm {
@@ -188,12 +189,9 @@ SegmentOutcome DisassembleInSegments(const std::string& path, int outFd, const S
   }
   // Without /proc the segments could only open the file by name, each on its own.
   if (access("/proc/self/fd", X_OK) != 0) return notSplit("no /proc/self/fd");
-  const int input = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (input < 0) return notSplit(std::string("cannot open the file: ") + std::strerror(errno));
-  struct InputFile {
-    int fd;
-    ~InputFile() { close(fd); }
-  } inputFile{input};
+  const platform::UniqueFd inputFile(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!inputFile.IsOpen()) return notSplit(std::string("cannot open the file: ") + std::strerror(errno));
+  const int input = inputFile.Get();
   struct stat before {};
   if (fstat(input, &before) != 0 || !S_ISREG(before.st_mode)) return notSplit("not a regular file");
   CutPoints all;
