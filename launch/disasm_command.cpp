@@ -59,13 +59,22 @@ uint32_t ElfField(const unsigned char* p, bool little, std::size_t at, std::size
   return value;
 }
 
-// How the file at `path` begins, from up to a whole ELF header's worth of it.
-FileStart ReadFileStart(const char* path) {
+// The regular file at `path` (a volume name resolved), open for reading;
+// nullptr when there is none.
+FILE* OpenRegular(const char* path) {
   std::string hostPath;
   platform::VolumeError error;
-  if (!platform::ResolveVolumePath(path, hostPath, error)) return FileStart::Unread;
   FILE* file = nullptr;
-  if (OpenRegularFile(hostPath.c_str(), file) != InputOpen::Opened) return FileStart::Unread;
+  if (!platform::ResolveVolumePath(path, hostPath, error) ||
+      OpenRegularFile(hostPath.c_str(), file) != InputOpen::Opened)
+    return nullptr;
+  return file;
+}
+
+// How the file at `path` begins, from up to a whole ELF header's worth of it.
+FileStart ReadFileStart(const char* path) {
+  FILE* file = OpenRegular(path);
+  if (file == nullptr) return FileStart::Unread;
   unsigned char head[kElfHeaderSize];
   const std::size_t got = std::fread(head, 1, kElfHeaderSize, file);
   std::fclose(file);
@@ -85,11 +94,8 @@ FileStart ReadFileStart(const char* path) {
 // stripped one has only the exported symbols. True when its section headers
 // cannot be read: then nothing is known to be missing.
 bool HasSymbolTable(const char* path) {
-  std::string hostPath;
-  platform::VolumeError error;
-  if (!platform::ResolveVolumePath(path, hostPath, error)) return true;
-  FILE* file = nullptr;
-  if (OpenRegularFile(hostPath.c_str(), file) != InputOpen::Opened) return true;
+  FILE* file = OpenRegular(path);
+  if (file == nullptr) return true;
   bool found = true;
   unsigned char head[kElfHeaderSize];
   if (std::fread(head, 1, kElfHeaderSize, file) == kElfHeaderSize) {
