@@ -82,12 +82,12 @@ void KeepRequesterFolder(const std::string& chosenPath) {
   const std::string file = RequesterFolderFile();
   if (file.empty() || !MakeFolders(file.substr(0, file.rfind('/')))) return;
   // Written beside it and renamed over it, so that a reader finds the old
-  // folder or the new one, never a part.
-  const std::string part = file + ".part";
-  const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // folder or the new one, never a half-written one.
+  const std::string temporary = file + ".part";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
   const bool written = WriteAll(fd, folder + "\n");
-  if (close(fd) != 0 || !written || rename(part.c_str(), file.c_str()) != 0) unlink(part.c_str());
+  if (close(fd) != 0 || !written || rename(temporary.c_str(), file.c_str()) != 0) unlink(temporary.c_str());
 }
 
 }  // namespace platform
