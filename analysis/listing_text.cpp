@@ -82,8 +82,7 @@ size_t OffsetSuffixAt(const char* text, size_t from, size_t length) {
     if (text[plus] != '+') continue;
     if (length - plus < 4 || text[plus + 1] != '0' || text[plus + 2] != 'x') return length;
     for (size_t i = plus + 3; i < length; ++i) {
-      const char c = text[i];
-      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return length;
+      if (!IsHexDigit(text[i])) return length;
     }
     return plus;
   }

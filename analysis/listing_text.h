@@ -13,6 +13,9 @@ inline bool IsListingSpace(unsigned char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// A hexadecimal digit of either case.
+inline bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
 struct TokenSpan {
   const char* start;
   size_t length;

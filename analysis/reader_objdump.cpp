@@ -123,8 +123,6 @@ TokenSpan WholeName(PaddedLine line, const ObjdumpLine& l) {
   return TokenSpan{symbol.start + 1, OffsetSuffixAt(symbol.start, 1, symbol.length - 1) - 1};
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 // An instruction line's address and its colon ("100234:"). The digits are not
 // looked at: the shape only weighs instruction lines with and without bytes, and
 // the few other lines whose first word ends in a colon (objdump's header line)
