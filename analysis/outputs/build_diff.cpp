@@ -304,20 +304,17 @@ bool WriteDiffJson(FILE* out, const BuildDiff& diff, const DiffFacts& facts) {
     json.Key("new");
     WriteJsonInput(json, *facts.after);
   }
-  json.Key("added");
-  w.StartArray();
-  for (const FunctionFigures* f : diff.added) {
-    WriteRecord(json, *f, facts.demangle);
-    json.Drain();
-  }
-  w.EndArray();
-  json.Key("removed");
-  w.StartArray();
-  for (const FunctionFigures* f : diff.removed) {
-    WriteRecord(json, *f, facts.demangle);
-    json.Drain();
-  }
-  w.EndArray();
+  auto writeRecords = [&]<size_t N>(const char (&key)[N], const auto& records) {
+    json.Key(key);
+    w.StartArray();
+    for (const FunctionFigures* f : records) {
+      WriteRecord(json, *f, facts.demangle);
+      json.Drain();
+    }
+    w.EndArray();
+  };
+  writeRecords("added", diff.added);
+  writeRecords("removed", diff.removed);
   json.Key("changed");
   w.StartArray();
   for (const DiffRow& row : diff.rows) {
