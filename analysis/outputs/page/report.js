@@ -147,12 +147,12 @@
       return true;  // the rest of the view stays; the fragment is written out whole
     }
     var next = { sort: "num", dir: "asc", find: "", f: -1, depth: 1 };
-    text.split("&").forEach(function (part) {
-      var eq = part.indexOf("=");
+    text.split("&").forEach(function (field) {
+      var eq = field.indexOf("=");
       if (eq < 0) return;
-      var key = part.slice(0, eq);
+      var key = field.slice(0, eq);
       var value;
-      try { value = decodeURIComponent(part.slice(eq + 1).replace(/\+/g, " ")); } catch (e) { return; }
+      try { value = decodeURIComponent(field.slice(eq + 1).replace(/\+/g, " ")); } catch (e) { return; }
       if (key === "sort") {
         var m = /^([a-z_]+)-(asc|desc)$/.exec(value);
         if (m && column(m[1])) { next.sort = m[1]; next.dir = m[2]; }
